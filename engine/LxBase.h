@@ -14,6 +14,7 @@
 // frame catches nothing. One parser serves one thread at a time.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,12 @@
 #include "LxTypes.h"
 
 namespace lx {
+
+// The rule set a parser applies. Strict is the specified behaviour that the
+// library's callers rely on, and the default. Extended layers the documented
+// rules of docs/RULES.md on the same stages to parse real mailing lists better;
+// each extended rule is a small step that asks Extended() before it acts.
+enum class TLxRules : std::uint8_t { Strict, Extended };
 
 class TLxBaseParser {
  public:
@@ -37,6 +44,10 @@ class TLxBaseParser {
   // The empty text when there are no words.
   Str255 FirstWord() const;
   Str255 LastWord() const;
+
+  // Read at the next parse.
+  TLxRules Rules = TLxRules::Strict;
+  bool Extended() const { return Rules == TLxRules::Extended; }
 
   const TLxSource& GetSource() const { return Source; }
   std::string_view GetCleanInput() const { return CleanInput; }

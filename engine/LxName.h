@@ -62,12 +62,15 @@ struct TLxNameRec {
   Str40 Last;
   Str30 Suffix;
   Str30 ProfTitle;
+  // A quoted or bracketed nickname ("BIG BEN"); only the extended rules fill it.
+  Str30 Nickname;
 
   void Reset() {
     NameResult = nrUnknown;
     Gender = 'U';
     GenderLevel = '9';
-    for (Str30* part : {&CareOf, &Prefix, &First, &Middle, &Suffix, &ProfTitle}) part->clear();
+    for (Str30* part : {&CareOf, &Prefix, &First, &Middle, &Suffix, &ProfTitle, &Nickname})
+      part->clear();
     Last.clear();
   }
 };

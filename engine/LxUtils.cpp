@@ -4,6 +4,32 @@
 
 namespace lx {
 
+char FoldAccent(char c) {
+  // Windows-1252 0xC0..0xFF, capitals and small letters alike.
+  static constexpr char kBase[64 + 1] =
+      "AAAAAA\xC6"
+      "CEEEEIIII\xD0NOOOOO\xD7OUUUUY\xDE\xDF"
+      "AAAAAA\xC6"
+      "CEEEEIIII\xD0NOOOOO\xF7OUUUUY\xDEY";
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 0xC0) {
+    const char base = kBase[u - 0xC0];
+    return IsAsciiLetter(base) ? base : UpCaseLatin(base);
+  }
+  switch (u) {
+    case 0x8A:
+    case 0x9A:
+      return 'S';
+    case 0x8E:
+    case 0x9E:
+      return 'Z';
+    case 0x9F:
+      return 'Y';
+    default:
+      return UpCase(c);
+  }
+}
+
 namespace {
 constexpr bool IsBlankOrControl(char c) {
   return static_cast<unsigned char>(c) <= 32;

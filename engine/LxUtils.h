@@ -23,6 +23,37 @@ constexpr char LowCase(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
 }
 
+// The accented letters of the engine's code page (Windows-1252), for the
+// extended rules. The specified rules know only ASCII letters.
+constexpr bool IsAccentedLetter(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u >= 0xC0 && u != 0xD7 && u != 0xF7) || u == 0x8A || u == 0x8C || u == 0x8E ||
+         u == 0x9A || u == 0x9C || u == 0x9E || u == 0x9F;
+}
+constexpr bool IsLatinLetter(char c) {
+  return IsAsciiLetter(c) || IsAccentedLetter(c);
+}
+// a-z and the accented small letters that have a capital in the code page
+// (ß and ÿ's capital Ÿ included; ß has none and stays).
+constexpr char UpCaseLatin(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 0xE0 && u != 0xF7 && u != 0xFF) return static_cast<char>(u - 0x20);
+  if (u == 0x9A || u == 0x9C || u == 0x9E) return static_cast<char>(u - 0x10);
+  if (u == 0xFF) return static_cast<char>(0x9F);
+  return UpCase(c);
+}
+constexpr char LowCaseLatin(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<char>(u + 0x20);
+  if (u == 0x8A || u == 0x8C || u == 0x8E) return static_cast<char>(u + 0x10);
+  if (u == 0x9F) return static_cast<char>(0xFF);
+  return LowCase(c);
+}
+// The capital ASCII letter an accented letter is written over (É -> E,
+// ñ -> N); Æ, Œ, Ð, Þ and ß have none and come back upper-cased. Other bytes
+// come back upper-cased as UpCase gives them.
+char FoldAccent(char c);
+
 std::string_view Trim(std::string_view s);
 
 bool HasDigit(std::string_view s);

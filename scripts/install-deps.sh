@@ -9,6 +9,7 @@ packages=(
   libbenchmark-dev                            # benchmarks
   libcli11-dev libcsv-dev                     # lx command line, CSV input
   libshp-dev                                  # Zeb: dBase tables
+  qt6-base-dev                                # Zeb: windows, printing, QtTest
 )
 
 missing=()
@@ -23,5 +24,5 @@ sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update
-$sudo apt-get install -y --no-install-recommends "${missing[@]}"
+$sudo apt-get -o DPkg::Lock::Timeout=600 update
+$sudo apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"

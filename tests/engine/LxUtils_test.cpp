@@ -78,4 +78,28 @@ TEST(LxUtilsTest, ProperCase) {
   for (const auto& c : cases) EXPECT_EQ(ProperCase(c.in), c.out) << c.in;
 }
 
+// Windows-1252 letters: capital, small, and the ASCII letter under the accent.
+TEST(LxUtilsTest, AccentedLettersOfTheCodePage) {
+  const struct {
+    unsigned char small, capital;
+    char base;
+  } cases[] = {
+      {0xE9, 0xC9, 'E'}, {0xF1, 0xD1, 'N'}, {0xE5, 0xC5, 'A'}, {0xF8, 0xD8, 'O'},
+      {0xE7, 0xC7, 'C'}, {0xFC, 0xDC, 'U'}, {0xFD, 0xDD, 'Y'}, {0x9A, 0x8A, 'S'},
+      {0x9E, 0x8E, 'Z'}, {0xFF, 0x9F, 'Y'}, {'j', 'J', 'J'},
+  };
+  for (const auto& c : cases) {
+    const char small = static_cast<char>(c.small), capital = static_cast<char>(c.capital);
+    EXPECT_EQ(UpCaseLatin(small), capital) << int(c.small);
+    EXPECT_EQ(LowCaseLatin(capital), small) << int(c.capital);
+    EXPECT_EQ(FoldAccent(small), c.base) << int(c.small);
+    EXPECT_EQ(FoldAccent(capital), c.base) << int(c.capital);
+    EXPECT_TRUE(IsLatinLetter(small) && IsLatinLetter(capital));
+  }
+  // Not letters, or letters with no capital or no ASCII base.
+  for (int u : {0xD7, 0xF7, 0xAB, int('1'), int(' ')}) EXPECT_FALSE(IsLatinLetter(char(u))) << u;
+  EXPECT_EQ(UpCaseLatin(char(0xDF)), char(0xDF));
+  EXPECT_EQ(FoldAccent(char(0xE6)), char(0xC6));
+}
+
 }  // namespace

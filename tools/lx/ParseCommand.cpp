@@ -78,9 +78,9 @@ const std::map<std::string, std::uint8_t> kSalutationTypes = {{"prefix-last", lx
 const std::map<std::string, std::uint8_t> kSalutationErrors = {{"fullname", lx::seFullname},
                                                                {"text", lx::seText}};
 
-const char* kNameFields[] = {"prefix",       "first",      "middle",    "last",
-                             "suffix",       "prof_title", "care_of",   "gender",
-                             "gender_level", "result",     "full_name", "salutation"};
+const char* kNameFields[] = {"prefix",     "first",      "middle",  "last",         "suffix",
+                             "prof_title", "care_of",    "gender",  "gender_level", "result",
+                             "full_name",  "salutation", "nickname"};
 const char* kResultNames[] = {"nrName", "nrNameLast", "nrFamily", "nrFirm", "nrEmpty", "nrUnknown"};
 
 std::vector<std::string> NameColumns(bool allNames) {
@@ -95,7 +95,9 @@ std::vector<std::string> NameColumns(bool allNames) {
 
 class NameJob : public ParseJob {
  public:
-  NameJob(const std::string& dict, const NameOptions& o) : p_(dict), all_(o.allNames) {
+  NameJob(const std::string& dict, lx::TLxRules rules, const NameOptions& o)
+      : p_(dict), all_(o.allNames) {
+    p_.Rules = rules;
     p_.NameType = kOrders.at(o.order);
     p_.CheckFirms = o.firms;
     p_.CheckCompoundNames = o.compoundNames;
@@ -157,6 +159,7 @@ class NameJob : public ParseJob {
     salutation_[k] = parsed ? p_.Salutation(n) : lx::Str255();
     v.push_back(full_[k]);
     v.push_back(salutation_[k]);
+    v.push_back(r.Nickname);
   }
   lx::TLxNameParser p_;
   bool all_;
@@ -178,7 +181,9 @@ struct AddressOptions {
 
 class AddressJob : public ParseJob {
  public:
-  AddressJob(const std::string& dict, const AddressOptions& o) : p_(dict), o_(o) {
+  AddressJob(const std::string& dict, lx::TLxRules rules, const AddressOptions& o)
+      : p_(dict), o_(o) {
+    p_.Rules = rules;
     p_.HouseRightJustify = !o.noHouseRightJustify;
     p_.HouseLeadingZeros = o.houseLeadingZeros;
     p_.StdStreetSuffix = !o.noStdSuffix;
@@ -211,7 +216,7 @@ class AddressJob : public ParseJob {
 
 class CityJob : public ParseJob {
  public:
-  explicit CityJob(const std::string& dict) : p_(dict) {}
+  CityJob(const std::string& dict, lx::TLxRules rules) : p_(dict) { p_.Rules = rules; }
   void Parse(std::string_view text) override { p_.SetInput(text); }
   void Values(std::vector<std::string_view>& v) override {
     scf_ = p_.GetScf();
@@ -231,7 +236,7 @@ class CityJob : public ParseJob {
 
 class CanadianCityJob : public ParseJob {
  public:
-  explicit CanadianCityJob(const std::string& dict) : p_(dict) {}
+  CanadianCityJob(const std::string& dict, lx::TLxRules rules) : p_(dict) { p_.Rules = rules; }
   void Parse(std::string_view text) override { p_.SetInput(text); }
   void Values(std::vector<std::string_view>& v) override {
     Assign(v, {p_.City, p_.ProvAbbr, p_.ProvName, p_.PostalCode});
@@ -249,7 +254,9 @@ struct CaseOptions {
 
 class CaseJob : public ParseJob {
  public:
-  CaseJob(const std::string& dict, const CaseOptions& o) : p_(dict), states_(o.states) {
+  CaseJob(const std::string& dict, lx::TLxRules rules, const CaseOptions& o)
+      : p_(dict), states_(o.states) {
+    p_.Rules = rules;
     p_.LastNameOption = o.noLastNames ? 0 : 1;
   }
   void Parse(std::string_view text) override { cased_ = p_.ConvertCase(text, states_ ? 1 : 0); }
@@ -269,6 +276,7 @@ struct CommonOptions {
   std::string format = "csv";
   std::string onError = "fail";
   std::string fields;
+  bool strict = false;
 };
 
 std::vector<std::string> SplitCommas(const std::string& s) {
@@ -310,6 +318,9 @@ CLI::App* AddCommon(CLI::App& app, const std::string& name, const std::string& w
       ->capture_default_str();
   cmd->add_option("--rejects", c.run.rejects, "write skipped records to FILE");
   cmd->add_flag("-q,--quiet", c.run.quiet, "no progress bar and no summary line");
+  cmd->add_flag("--strict", c.strict,
+                "apply only the library's specified rules (default: the extended rules of "
+                "docs/RULES.md, which parse real lists better)");
   return cmd;
 }
 
@@ -337,7 +348,8 @@ void OnRun(CLI::App* cmd, std::shared_ptr<CommonOptions> c, std::function<int()>
         err << "lx: " << e.what() << "\n";
         return 1;
       }
-      return RunParse(makeKind(dict), run, out, err);
+      return RunParse(makeKind(dict, c->strict ? lx::TLxRules::Strict : lx::TLxRules::Extended),
+                      run, out, err);
     };
   });
 }
@@ -381,9 +393,9 @@ void AddParseCommands(CLI::App& app, std::function<int()>& action, std::ostream&
     cmd->add_option("--salutation-prefix", o->prefix, "word that opens a salutation (DEAR)");
     cmd->add_option("--salutation-suffix", o->suffix, "character that ends a salutation (:)");
     cmd->add_option("--salutation-text", o->text, "the text of the text salutation (FRIEND)");
-    OnRun(cmd, c, action, out, err, [o](const std::string& dict) {
+    OnRun(cmd, c, action, out, err, [o](const std::string& dict, lx::TLxRules rules) {
       return JobKind{"name", NameColumns(o->allNames),
-                     [dict, o] { return std::make_unique<NameJob>(dict, *o); }};
+                     [dict, rules, o] { return std::make_unique<NameJob>(dict, rules, *o); }};
     });
   }
   {
@@ -407,30 +419,30 @@ void AddParseCommands(CLI::App& app, std::function<int()>& action, std::ostream&
     cmd->add_flag("--complex", o->complex, "lines may hold a box or route and a street");
     cmd->add_flag("--walk-odd-even", o->walkOddEven, "put the odd/even mark into the walk key");
     cmd->add_flag("--trim", o->trim, "trim the padded fields (house number, unit, box, route)");
-    OnRun(cmd, c, action, out, err, [o](const std::string& dict) {
+    OnRun(cmd, c, action, out, err, [o](const std::string& dict, lx::TLxRules rules) {
       return JobKind{"address",
                      {"house_prefix", "house_number", "house_suffix", "fraction", "pre_dir",
                       "street_name", "street_suffix", "post_dir", "unit_designator", "unit_value",
                       "box", "route", "odd_even", "match_code", "walk_key"},
-                     [dict, o] { return std::make_unique<AddressJob>(dict, *o); }};
+                     [dict, rules, o] { return std::make_unique<AddressJob>(dict, rules, *o); }};
     });
   }
   {
     auto c = Shared<CommonOptions>();
     CLI::App* cmd = AddCommon(app, "city", "Parse US city lines: city, state and ZIP code.", *c);
-    OnRun(cmd, c, action, out, err, [](const std::string& dict) {
+    OnRun(cmd, c, action, out, err, [](const std::string& dict, lx::TLxRules rules) {
       return JobKind{"city",
                      {"city", "state_abbr", "state_name", "zip", "zip4", "scf", "fips", "zip_ok"},
-                     [dict] { return std::make_unique<CityJob>(dict); }};
+                     [dict, rules] { return std::make_unique<CityJob>(dict, rules); }};
     });
   }
   {
     auto c = Shared<CommonOptions>();
     CLI::App* cmd =
         AddCommon(app, "cancity", "Parse Canadian city lines: city, province and postal code.", *c);
-    OnRun(cmd, c, action, out, err, [](const std::string& dict) {
-      return JobKind{"cancity", {"city", "prov_abbr", "prov_name", "postal_code"}, [dict] {
-                       return std::make_unique<CanadianCityJob>(dict);
+    OnRun(cmd, c, action, out, err, [](const std::string& dict, lx::TLxRules rules) {
+      return JobKind{"cancity", {"city", "prov_abbr", "prov_name", "postal_code"}, [dict, rules] {
+                       return std::make_unique<CanadianCityJob>(dict, rules);
                      }};
     });
   }
@@ -441,8 +453,10 @@ void AddParseCommands(CLI::App& app, std::function<int()>& action, std::ostream&
     CLI::App* cmd = AddCommon(app, "case", "Convert text to proper case.", *c);
     cmd->add_flag("--no-last-names", o->noLastNames, "do not apply the last-name spellings");
     cmd->add_flag("--states", o->states, "upper-case state abbreviations");
-    OnRun(cmd, c, action, out, err, [o](const std::string& dict) {
-      return JobKind{"case", {"cased"}, [dict, o] { return std::make_unique<CaseJob>(dict, *o); }};
+    OnRun(cmd, c, action, out, err, [o](const std::string& dict, lx::TLxRules rules) {
+      return JobKind{"case", {"cased"}, [dict, rules, o] {
+                       return std::make_unique<CaseJob>(dict, rules, *o);
+                     }};
     });
   }
 }
