@@ -37,7 +37,8 @@ class TLxBaseParser {
 
   // A different path stores it and creates the lookups anew.
   virtual void SetDictionaryPath(const std::string& path);
-  // Input := text upper-cased (a to z only); then Parse.
+  // Input := text upper-cased (a to z only; under the extended rules the
+  // accented letters of the code page too); then Parse.
   virtual void SetInput(std::string_view text);
 
   int WordCount() const { return Source.WordCount(); }
