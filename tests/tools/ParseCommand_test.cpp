@@ -50,17 +50,17 @@ TEST(ParseCommandTest, EveryKindWritesItsFields) {
        "address,house_number,pre_dir,street_name,street_suffix,unit_designator,unit_value,box\n"
        "123 North Main Street Apt 4,123,N,MAIN,ST,APT,4,\n"
        "PO Box 45,,,,,,,45\n"},
-      {{"city"},
+      {{"city", "--prefix", "lx_"},
        "city\nAlbany NY 12207-1234\n",
-       "city,city,state_abbr,state_name,zip,zip4,scf,fips,zip_ok\n"
-       "Albany NY 12207-1234,ALBANY,NY,NEW YORK,12207,1234,122,36,true\n"},
+       "city,lx_city,lx_state_abbr,lx_state_name,lx_zip,lx_zip4,lx_scf,lx_fips,lx_zip_ok,lx_flags\n"
+       "Albany NY 12207-1234,ALBANY,NY,NEW YORK,12207,1234,122,36,true,\n"},
       {{"cancity"},
        "line\nOttawa ON K1A0B1\n",
-       "line,city,prov_abbr,prov_name,postal_code\n"
-       "Ottawa ON K1A0B1,OTTAWA,ON,ONTARIO,K1A 0B1\n"},
+       "line,city,prov_abbr,prov_name,postal_code,flags\n"
+       "Ottawa ON K1A0B1,OTTAWA,ON,ONTARIO,K1A 0B1,\n"},
       {{"case", "--states"},
        "text\n\"JOHN SMITH, ALBANY NY\"\n",
-       "text,cased\n\"JOHN SMITH, ALBANY NY\",\"John Smith, Albany NY\"\n"},
+       "text,cased,flags\n\"JOHN SMITH, ALBANY NY\",\"John Smith, Albany NY\",\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.front());
@@ -86,7 +86,7 @@ TEST(ParseCommandTest, JsonLinesCarryEveryNameAndTypedValues) {
 
   r = Lx(dir, {"city", "--format", "jsonl"}, "in.txt", "NOWHERE NY 99999\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.output.find("\"zip_ok\":false}"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("\"zip_ok\":false,"), std::string::npos) << r.output;
 }
 
 TEST(ParseCommandTest, TheDictionaryIsFoundOrClearlyMissing) {

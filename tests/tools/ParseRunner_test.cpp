@@ -56,14 +56,14 @@ TEST(ParseRunnerTest, CsvFieldsPassThroughAndTheChosenOneIsParsed) {
       "2,\"say \"\"hi\"\"\",X\r\n";
   for (const char* column : {"name", "2"}) {
     RunOptions o;
-    o.column = column;
+    o.columns = {column};
     o.quiet = true;
     const Result r = RunEcho(dir, "in.csv", input, o);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.output,
-              "id,name,city,echo,length\n"
-              "1,\"SMITH, JOHN\",\"NEW\nYORK\",\"SMITH, JOHN\",11\n"
-              "2,\"say \"\"hi\"\"\",X,\"say \"\"hi\"\"\",8\n");
+              "id,name,city,echo,length,flags\n"
+              "1,\"SMITH, JOHN\",\"NEW\nYORK\",\"SMITH, JOHN\",11,\n"
+              "2,\"say \"\"hi\"\"\",X,\"say \"\"hi\"\"\",8,\n");
   }
 }
 
@@ -74,7 +74,7 @@ TEST(ParseRunnerTest, LinesBecomeJsonObjectsInInputOrderOnAnyNumberOfThreads) {
     input += "line " + std::to_string(i) + "\n";
     expected += "{\"input\":\"line " + std::to_string(i) + "\",\"echo\":\"line " +
                 std::to_string(i) + "\",\"length\":\"" +
-                std::to_string(5 + std::to_string(i).size()) + "\"}\n";
+                std::to_string(5 + std::to_string(i).size()) + "\",\"flags\":[]}\n";
   }
   for (int threads : {1, 3}) {
     RunOptions o;
@@ -102,19 +102,19 @@ TEST(ParseRunnerTest, TextIsConvertedBetweenUtf8AndTheEngineCodePage) {
   EXPECT_EQ(r.output,
             "{\"input\":\"QU\xC3\x89"
             "BEC\",\"echo\":\"QU\xC3\x89"
-            "BEC\",\"length\":\"6\"}\n"
-            "{\"input\":\"\xE4\xB8\xAD\",\"echo\":\"?\",\"length\":\"1\"}\n"
+            "BEC\",\"length\":\"6\",\"flags\":[]}\n"
+            "{\"input\":\"\xE4\xB8\xAD\",\"echo\":\"?\",\"length\":\"1\",\"flags\":[\"replaced\"]}\n"
             "{\"input\":\"STRA\xC3\x9F"
             "E\",\"echo\":\"STRA\xC3\x9F"
-            "E\",\"length\":\"6\"}\n"
-            "{\"input\":\"\\\"\\\\\\t\",\"echo\":\"\\\"\\\\\\t\",\"length\":\"3\"}\n");
+            "E\",\"length\":\"6\",\"flags\":[\"invalid_utf8\"]}\n"
+            "{\"input\":\"\\\"\\\\\\t\",\"echo\":\"\\\"\\\\\\t\",\"length\":\"3\",\"flags\":[]}\n");
 }
 
 TEST(ParseRunnerTest, MalformedRecordsFailTheRunOrAreSkippedAndKept) {
   TempDir dir;
   const std::string input = "name\nA\n\"B\"x\nC,D\nE\n";
   RunOptions o;
-  o.column = "name";
+  o.columns = {"name"};
   Result r = RunEcho(dir, "in.csv", input, o);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("in.csv:3: malformed CSV"), std::string::npos) << r.err;
@@ -123,8 +123,8 @@ TEST(ParseRunnerTest, MalformedRecordsFailTheRunOrAreSkippedAndKept) {
   o.failOnError = false;
   o.rejects = dir.File("rejects.csv");
   r = RunEcho(dir, "in.csv", input, o);
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.output, "name,echo,length\nA,A,1\nE,E,1\n");
+  ASSERT_EQ(r.status, lxtool::kExitSkipped) << r.err;
+  EXPECT_EQ(r.output, "name,echo,length,flags\nA,A,1,\nE,E,1,\n");
   EXPECT_EQ(lxtest::ReadBytes(o.rejects), "\"B\"x\nC,D\n");
   EXPECT_NE(r.err.find("in.csv:4: expected 1 fields as in the header, found 2"), std::string::npos)
       << r.err;
@@ -134,9 +134,9 @@ TEST(ParseRunnerTest, MalformedRecordsFailTheRunOrAreSkippedAndKept) {
 TEST(ParseRunnerTest, RefusalsComeBeforeAnyOutput) {
   TempDir dir;
   RunOptions o;
-  o.column = "nmae";
+  o.columns = {"nmae"};
   Result r = RunEcho(dir, "in.csv", "name,zip\nA,1\n", o);
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, lxtool::kExitUsage);
   EXPECT_NE(r.err.find("no column \"nmae\" (the header has: name, zip)"), std::string::npos)
       << r.err;
   EXPECT_EQ(r.output, "<none>");
@@ -161,7 +161,7 @@ namespace {
 TEST(ParseRunnerTest, FieldsChooseColumnsAndTablesAlignThem) {
   TempDir dir;
   RunOptions o;
-  o.column = "name";
+  o.columns = {"name"};
   o.fields = {"length"};
   o.format = lxtool::OutputFormat::Table;
   o.quiet = true;
@@ -175,8 +175,8 @@ TEST(ParseRunnerTest, FieldsChooseColumnsAndTablesAlignThem) {
 
   o.fields = {"lenght"};
   r = RunEcho(dir, "in.csv", "id,name\n1,A\n", o);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("no field \"lenght\" (the fields of echo are: echo, length)"),
+  EXPECT_EQ(r.status, lxtool::kExitUsage);
+  EXPECT_NE(r.err.find("no field \"lenght\" (the fields of echo are: echo, length, flags)"),
             std::string::npos)
       << r.err;
 }
@@ -189,19 +189,20 @@ namespace {
 // whole, and faults name their line in the whole input.
 TEST(ParseRunnerTest, LargeInputsKeepRecordsWholeAndLineNumbersRight) {
   TempDir dir;
-  std::string input = "name\n", expected = "name,echo,length\n";
+  std::string input = "name\n", expected = "name,echo,length,flags\n";
   for (int i = 0; i < 30000; ++i) {
     const std::string field = "\"A\nB" + std::to_string(i) + "\"";
     input += field + "\n";
-    expected += field + "," + field + "," + std::to_string(3 + std::to_string(i).size()) + "\n";
+    expected +=
+        field + "," + field + "," + std::to_string(3 + std::to_string(i).size()) + ",\n";
   }
   input += "\"broken\"x\n";  // the record on line 60002
   RunOptions o;
   o.threads = 2;
   o.failOnError = false;
-  o.column = "name";
+  o.columns = {"name"};
   const Result r = RunEcho(dir, "in.csv", input, o);
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.status, lxtool::kExitSkipped) << r.err;
   EXPECT_EQ(r.output, expected);
   EXPECT_NE(r.err.find("in.csv:60002: malformed CSV"), std::string::npos) << r.err;
 }
