@@ -37,17 +37,19 @@ void AppendTableRow(std::string& out, const std::vector<std::string>& cells) {
 }
 
 void TableWriter::Add(std::string_view rows) {
-  if (fixed_) {
-    while (!rows.empty()) {
-      const std::size_t nl = rows.find('\n');
-      WriteRow(rows.substr(0, nl));
-      rows.remove_prefix(nl == rows.npos ? rows.size() : nl + 1);
+  while (!rows.empty()) {
+    const std::size_t nl = rows.find('\n');
+    const std::string_view row = rows.substr(0, nl);
+    rows.remove_prefix(nl == rows.npos ? rows.size() : nl + 1);
+    if (fixed_) {
+      WriteRow(row);
+      continue;
     }
-    return;
+    held_.append(row);
+    held_ += '\n';
+    // The header row and kWidthRows rows under it.
+    if (++heldRows_ > kWidthRows) Fix();
   }
-  held_ += rows;
-  heldRows_ += static_cast<std::size_t>(std::count(rows.begin(), rows.end(), '\n'));
-  if (heldRows_ > kWidthRows) Fix();
 }
 
 void TableWriter::Finish() {
@@ -97,8 +99,7 @@ void TableWriter::WriteRow(std::string_view row) {
       // Cut at a character boundary, one short of the width, for the ellipsis.
       std::size_t bytes = 0, chars = 0;
       while (bytes < cell.size()) {
-        if ((static_cast<unsigned char>(cell[bytes]) & 0xC0) != 0x80 && chars++ == width - 1)
-          break;
+        if ((static_cast<unsigned char>(cell[bytes]) & 0xC0) != 0x80 && chars++ == width - 1) break;
         ++bytes;
       }
       line_.append(cell.substr(0, bytes));

@@ -104,7 +104,8 @@ std::vector<std::size_t> NameWidths(bool allNames) {
   std::vector<std::size_t> w = one;
   w.insert(w.end(), {0, 0});
   if (allNames)
-    for (int n = 2; n <= lx::TLxNameParser::kMaxNames; ++n) w.insert(w.end(), one.begin(), one.end());
+    for (int n = 2; n <= lx::TLxNameParser::kMaxNames; ++n)
+      w.insert(w.end(), one.begin(), one.end());
   return w;
 }
 
@@ -159,7 +160,8 @@ class NameJob : public ParseJob {
       JsonObject rec(names);
       for (std::size_t f = 0; f < std::size(kNameFields); ++f) {
         if (f == kGenderLevelField) {
-          rec.Number(kNameFields[f], record_[f].empty() ? 0 : record_[f][0] - '0');
+          const char level = record_[f].empty() ? '9' : record_[f][0];
+          rec.Number(kNameFields[f], level >= '0' && level <= '9' ? level - '0' : 9);
           continue;
         }
         FromEngineText(record_[f], text_);
@@ -519,14 +521,14 @@ void AddParseCommands(CLI::App& app, std::function<int()>& action, std::ostream&
     cmd->add_flag("--walk-odd-even", o->walkOddEven, "put the odd/even mark into the walk key");
     cmd->add_flag("--trim", o->trim, "trim the padded fields (house number, unit, box, route)");
     OnRun(cmd, c, action, out, err, [o](const std::string& dict, lx::TLxRules rules) {
-      return JobKind{"address",
-                     {"house_prefix", "house_number", "house_suffix", "fraction", "pre_dir",
-                      "street_name", "street_suffix", "post_dir", "unit_designator", "unit_value",
-                      "box", "route", "odd_even", "match_code", "walk_key"},
-                     [dict, rules, o] { return std::make_unique<AddressJob>(dict, rules, *o); },
-                     {0, lx::Str10::kCapacity, 0, 0, 0, lx::Str60::kCapacity, 0, 0, 0,
-                      lx::Str10::kCapacity},
-                     {10, 11}};
+      return JobKind{
+          "address",
+          {"house_prefix", "house_number", "house_suffix", "fraction", "pre_dir", "street_name",
+           "street_suffix", "post_dir", "unit_designator", "unit_value", "box", "route", "odd_even",
+           "match_code", "walk_key"},
+          [dict, rules, o] { return std::make_unique<AddressJob>(dict, rules, *o); },
+          {0, lx::Str10::kCapacity, 0, 0, 0, lx::Str60::kCapacity, 0, 0, 0, lx::Str10::kCapacity},
+          {10, 11}};
     });
   }
   {

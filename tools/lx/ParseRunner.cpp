@@ -166,7 +166,8 @@ struct alignas(64) Worker {
     if (!memory) throw std::runtime_error("cannot read a chunk of the input: " + Reason());
     const InputFormat format = batch.input->format;
     RecordReader reader(memory, format, false, o.delimiter);
-    if (format == InputFormat::Csv || format == InputFormat::Tsv) reader.ExpectFields(header.size());
+    if (format == InputFormat::Csv || format == InputFormat::Tsv)
+      reader.ExpectFields(header.size());
     nlohmann::json object;
     while (true) {
       try {
@@ -231,9 +232,8 @@ struct alignas(64) Worker {
       job->Count(batch.stats);
       for (std::size_t i = 0; i < flags.count; ++i) {
         const std::string& f = flags.names[i];
-        batch.stats.Add("flags", std::string_view(f).substr(0, f.starts_with("unplaced:")
-                                                                    ? 8
-                                                                    : std::string::npos));
+        batch.stats.Add("flags", std::string_view(f).substr(
+                                     0, f.starts_with("unplaced:") ? 8 : std::string::npos));
       }
     }
     utf8.resize(values.size() + 1);
@@ -406,11 +406,11 @@ bool ResolveColumns(const JobKind& kind, const RunOptions& o, const std::string&
       return true;
     }
     err << "lx: " << inputName << ": which column to parse? "
-        << (o.noHeader ? "The input has " + std::to_string(header.size()) +
-                             " columns and no header"
-                       : std::string(jsonl ? "No member" : "No column") + " is named \"" +
-                             names.front() + "\" (the " + (jsonl ? "first record has" : "header has") +
-                             ": " + Join(header) + ")")
+        << (o.noHeader
+                ? "The input has " + std::to_string(header.size()) + " columns and no header"
+                : std::string(jsonl ? "No member" : "No column") + " is named \"" + names.front() +
+                      "\" (the " + (jsonl ? "first record has" : "header has") + ": " +
+                      Join(header) + ")")
         << "; choose it with --column\n";
     return false;
   }
@@ -431,8 +431,8 @@ bool ResolveColumns(const JobKind& kind, const RunOptions& o, const std::string&
       continue;
     }
     if (!found) {
-      err << "lx: " << inputName << ": no column \"" << spec << "\" (the header has: "
-          << Join(header) << ")\n";
+      err << "lx: " << inputName << ": no column \"" << spec
+          << "\" (the header has: " << Join(header) << ")\n";
       return false;
     }
     source.columns.push_back(*found);
@@ -613,8 +613,8 @@ bool ReadHeaders(const RunOptions& o, std::vector<Input>& inputs,
 }
 
 // The indexes of the --fields among the kind's columns.
-bool SelectFields(const std::vector<std::string>& columns, const JobKind& kind,
-                  const RunOptions& o, std::vector<std::size_t>& selected, std::ostream& err) {
+bool SelectFields(const std::vector<std::string>& columns, const JobKind& kind, const RunOptions& o,
+                  std::vector<std::size_t>& selected, std::ostream& err) {
   for (const std::string& f : o.fields) {
     const auto it = std::find(columns.begin(), columns.end(), f);
     if (it == columns.end()) {
@@ -682,8 +682,7 @@ int RunParse(const JobKind& kind, const RunOptions& o, std::ostream&, std::ostre
   if (!ReadHeaders(o, inputs, readers, header, err)) return kExitFailed;
   const InputFormat format = inputs.front().format;
   Source source;
-  if (!ResolveColumns(kind, o, inputs.front().name, header, format, source, err))
-    return kExitUsage;
+  if (!ResolveColumns(kind, o, inputs.front().name, header, format, source, err)) return kExitUsage;
   std::vector<std::string> allColumns = kind.columns;
   allColumns.push_back("flags");
   std::vector<std::size_t> selected;

@@ -163,10 +163,10 @@ bool RecordReader::Next(InputRecord& record) {
       std::string raw = std::move(raw_);
       raw.resize(kMaxRecordBytes);
       ResetParser();
-      throw RecordError(at,
-                        "record longer than " + std::to_string(kMaxRecordBytes) +
-                            " bytes (an unbalanced quote?)",
-                        std::move(raw));
+      throw RecordError(
+          at,
+          "record longer than " + std::to_string(kMaxRecordBytes) + " bytes (an unbalanced quote?)",
+          std::move(raw));
     }
     if (csv_parse(p, line.data(), line.size(), OnField, OnRecordEnd, this) != line.size()) {
       const std::string reason = csv_strerror(csv_error(p));

@@ -119,7 +119,7 @@ class ChunkReader {
   std::uint64_t BytesRead() const { return bytes_read_; }
 
  private:
-  bool Fill();  // reads more input; false at its end
+  bool Fill();            // reads more input; false at its end
   bool SkipRestOfLine();  // after a cut line; false at the end of the input
   bool TakeChunk(std::string& chunk, std::size_t n);
   bool CutLongLine(std::string& chunk, std::size_t lineStart);
