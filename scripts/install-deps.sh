@@ -10,6 +10,8 @@ packages=(
   libcli11-dev libcsv-dev                     # lx command line, CSV input
   libshp-dev                                  # Zeb: dBase tables
   qt6-base-dev                                # Zeb: windows, printing, QtTest
+  python3-pytest                              # tests of the import script
+  clang-14 libclang-rt-14-dev                 # fuzzing and ThreadSanitizer (make fuzz)
 )
 
 missing=()
