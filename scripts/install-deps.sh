@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev                   # tests
   libbenchmark-dev                            # benchmarks
   libcli11-dev libcsv-dev                     # lx command line, CSV input
+  pkg-config libutf8proc-dev zlib1g-dev       # lx: Unicode transliteration, .gz files
   libshp-dev                                  # Zeb: dBase tables
   qt6-base-dev                                # Zeb: windows, printing, QtTest
   python3-pytest                              # tests of the import script
