@@ -13,6 +13,8 @@ packages=(
   python3-jsonschema                          # tests: lx output against its JSON Schema
   libshp-dev                                  # Zeb: dBase tables
   qt6-base-dev                                # Zeb: windows, printing, QtTest
+  python3-pytest                              # tests of the import script
+  clang-14 libclang-rt-14-dev                 # fuzzing and ThreadSanitizer (make fuzz)
 )
 
 missing=()
