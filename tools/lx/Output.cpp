@@ -1,6 +1,5 @@
 #include "Output.h"
 
-#include <sys/stat.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -227,34 +226,18 @@ class GzipStream {
 
 OutputFile::OutputFile(const std::string& path) : path_(path) {
   if (path_.ends_with(".gz")) gzip_ = std::make_unique<GzipStream>();
-  if (IsStandardStream(path_)) {
-    file_ = stdout;
-    return;
-  }
-  struct stat st {};
-  if (stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    // A device or a FIFO is written in place; renaming over it would replace it.
-    file_ = std::fopen(path_.c_str(), "wb");
-    if (!file_) throw std::runtime_error("cannot open \"" + path_ + "\": " + Reason());
-    return;
-  }
-  temp_ = path_ + ".tmp~";
-  file_ = std::fopen(temp_.c_str(), "wb");
-  if (!file_) throw std::runtime_error("cannot create file \"" + temp_ + "\": " + Reason());
+  if (!IsStandardStream(path_)) writer_ = std::make_unique<lx::TLxFileWriter>(path_);
 }
 
-OutputFile::~OutputFile() {
-  if (file_ && file_ != stdout) {
-    std::fclose(file_);
-    if (!temp_.empty()) std::remove(temp_.c_str());
-  }
-}
+OutputFile::~OutputFile() = default;
 
 void OutputFile::WriteRaw(std::string_view s) {
-  if (!s.empty() && std::fwrite(s.data(), 1, s.size(), file_) != s.size())
-    throw std::runtime_error("cannot write \"" +
-                             (IsStandardStream(path_) ? std::string("standard output") : path_) +
-                             "\": " + Reason());
+  if (writer_) {
+    writer_->Write(s);
+    return;
+  }
+  if (!s.empty() && std::fwrite(s.data(), 1, s.size(), stdout) != s.size())
+    throw std::runtime_error("cannot write to standard output: " + Reason());
 }
 
 void OutputFile::Write(std::string_view s) {
@@ -266,21 +249,12 @@ void OutputFile::Write(std::string_view s) {
 
 void OutputFile::Commit() {
   if (gzip_) gzip_->Write({}, true, [this](std::string_view out) { WriteRaw(out); });
-  if (std::fflush(file_) != 0) throw std::runtime_error("cannot write: " + Reason());
-  if (file_ == stdout) return;
-  const bool failed = std::fclose(file_) != 0;
-  file_ = nullptr;
-  if (failed) {
-    if (!temp_.empty()) std::remove(temp_.c_str());
-    throw std::runtime_error("cannot write \"" + path_ + "\": " + Reason());
+  if (writer_) {
+    writer_->Commit();
+    return;
   }
-  if (temp_.empty()) return;
-  std::error_code ec;
-  std::filesystem::rename(temp_, path_, ec);
-  if (ec) {
-    std::remove(temp_.c_str());
-    throw std::runtime_error("cannot replace \"" + path_ + "\": " + ec.message());
-  }
+  if (std::fflush(stdout) != 0)
+    throw std::runtime_error("cannot write to standard output: " + Reason());
 }
 
 }  // namespace lxtool

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "LxFile.h"
+
 namespace lxtool {
 
 // Table aligns the columns for reading on a terminal (widths from the first
@@ -70,10 +72,11 @@ class TableWriter {
 
 class GzipStream;
 
-// Standard output for an empty path or "-"; a device, FIFO or other file that
-// is not a regular file is written directly; otherwise a temporary file beside
-// path, renamed over it by Commit and removed if the object goes without a
-// Commit. A path ending in ".gz" is written gzip-compressed.
+// Standard output for an empty path or "-"; otherwise the file, written
+// through the engine's safe file writer (a unique temporary file beside it,
+// renamed over it by Commit and removed if the object goes without a Commit;
+// devices and FIFOs written directly). A path ending in ".gz" is written
+// gzip-compressed.
 class OutputFile {
  public:
   explicit OutputFile(const std::string& path);
@@ -85,8 +88,8 @@ class OutputFile {
 
  private:
   void WriteRaw(std::string_view bytes);
-  std::string path_, temp_;
-  std::FILE* file_ = nullptr;
+  std::string path_;
+  std::unique_ptr<lx::TLxFileWriter> writer_;  // null for standard output
   std::unique_ptr<GzipStream> gzip_;
 };
 
