@@ -164,6 +164,12 @@ TEST(ParseCommandTest, TheParsedColumnIsNamedOrChosenNeverGuessed) {
        "id,customer_name\n1,Mr John Smith\n",
        2,
        "No column is named \"name\" (the header has: id, customer_name); choose it with --column"},
+      {"--column takes one value, the file follows",
+       {"name", "--fields", "last", "--column", "customer_name"},
+       "in.csv",
+       "id,customer_name\n1,Mr John Smith\n",
+       0,
+       "id,customer_name,last\n1,Mr John Smith,SMITH\n"},
       {"full_name counts for names, ignoring case",
        {"name", "--fields", "last"},
        "in.csv",
@@ -234,8 +240,9 @@ TEST(ParseCommandTest, TheParsedColumnIsNamedOrChosenNeverGuessed) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    const LxRun r =
-        LxArgs(With(With(c.args, kQuiet), {"-o", "-", lxtest::WriteBytes(dir, c.file, c.input)}));
+    const LxRun r = LxArgs(
+        With(With({c.args.front()}, With(kQuiet, {"-o", "-"})),
+             With({c.args.begin() + 1, c.args.end()}, {lxtest::WriteBytes(dir, c.file, c.input)})));
     EXPECT_EQ(r.status, c.status) << r.err;
     if (c.status == 0)
       EXPECT_EQ(r.output, c.expected);
@@ -327,7 +334,7 @@ TEST(ParseCommandTest, StandardOutputIsADashAndTheVersionIsKnown) {
   const std::string input = lxtest::WriteBytes(dir, "in.txt", "JOHN SMITH\n");
   const fs::path before = fs::current_path();
   fs::current_path(dir.path());
-  const LxRun r = LxArgs(With({"name", "--fields", "last", "-o", "-"}, With(kQuiet, {input})));
+  const LxRun r = LxArgs(With({"name"}, With(kQuiet, {"--fields", "last", "-o", "-", input})));
   fs::current_path(before);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.output, "input,last\nJOHN SMITH,SMITH\n");

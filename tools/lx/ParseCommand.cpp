@@ -371,7 +371,7 @@ CLI::App* AddCommon(CLI::App& app, const std::string& name, const std::string& w
                   "the column to parse, by header name or number (JSON lines: a member name); "
                   "repeat it or give a comma list to parse several joined with a blank "
                   "(default: the only column, else the one named like the command)")
-      ->expected(1)
+      ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   cmd->add_flag("-H,--no-header", c.run.noHeader,
                 "the CSV/TSV input has no header row; columns go by number");
