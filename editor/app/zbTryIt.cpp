@@ -203,6 +203,7 @@ void TfrmTryIt::edDictNameChange() {
     Caser = std::move(caser);
     Memo1->setPlainText(info.join('\n'));
     MsgBar->showMessage("Loaded: " + name);
+    zbtryit::AddRecent(edDictName);
     for (QPushButton* button : {btnNameParse, BtnPrev, BtnNext, BtnCityParse, btnCanCityParse})
       button->setEnabled(true);
   } catch (const std::exception& e) {
