@@ -92,6 +92,13 @@ struct alignas(64) Batch {
   }
 };
 
+// A stream over text in memory, for the record reader.
+std::FILE* OpenMemory(std::string& text) {
+  std::FILE* memory = fmemopen(text.data(), text.size(), "rb");
+  if (!memory) throw std::runtime_error("cannot read a chunk of the input: " + Reason());
+  return memory;
+}
+
 // Opens a gzip file as a stdio stream, so that the readers need not know.
 std::FILE* OpenGzip(const std::string& name) {
   gzFile gz = gzopen(name.c_str(), "rb");
@@ -162,10 +169,8 @@ struct alignas(64) Worker {
     // Line numbers count within the chunk; the writer knows where it starts.
     batch.lines =
         static_cast<std::uint64_t>(std::count(batch.text.begin(), batch.text.end(), '\n'));
-    std::FILE* memory = fmemopen(batch.text.data(), batch.text.size(), "rb");
-    if (!memory) throw std::runtime_error("cannot read a chunk of the input: " + Reason());
     const InputFormat format = batch.input->format;
-    RecordReader reader(memory, format, false, o.delimiter);
+    RecordReader reader(OpenMemory(batch.text), format, false, o.delimiter);
     if (format == InputFormat::Csv || format == InputFormat::Tsv)
       reader.ExpectFields(header.size());
     nlohmann::json object;
@@ -562,7 +567,7 @@ bool PeekFirstRecord(ChunkReader& chunks, InputFormat format, char delimiter, In
   std::string text;
   if (!chunks.Next(text, 1)) return false;
   chunks.Unread(text.size());
-  RecordReader reader(fmemopen(text.data(), text.size(), "rb"), format, false, delimiter);
+  RecordReader reader(OpenMemory(text), format, false, delimiter);
   return reader.Next(rec);
 }
 
@@ -592,7 +597,7 @@ bool ReadHeaders(const RunOptions& o, std::vector<Input>& inputs,
       } else if (std::string text; format != InputFormat::Lines && readers[i]->Next(text, 1)) {
         inputs[i].headerLines =
             static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
-        RecordReader reader(fmemopen(text.data(), text.size(), "rb"), format, true, o.delimiter);
+        RecordReader reader(OpenMemory(text), format, true, o.delimiter);
         h = reader.ReadHeader();
       } else if (format != InputFormat::Lines) {
         h.clear();
