@@ -60,7 +60,7 @@ QVariant TdmGridModel::data(const QModelIndex& index, int role) const {
     case COMMENTS:
       return zeb::FromAnsi(e->Comments.view());
     case DATE_UPD:
-      return QLocale().toString(zeb::DateOfDayCount(e->Date_Upd), QLocale::ShortFormat);
+      return zeb::DateText(zeb::DateOfDayCount(e->Date_Upd));
     default:
       return {};
   }

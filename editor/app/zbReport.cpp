@@ -116,8 +116,7 @@ int TdmReport::Render(const zeb::TdmData& data, TdmReportCanvas& canvas) const {
     text(kTargetLeft, kTargetWidth, zeb::FromAnsi(e.Target.view()));
     check(kActiveCheck, e.Active);
     if (SpecCaseVisible) check(kSpecCaseCheck, e.Spec_Case);
-    text(kDateLeft, kDateWidth,
-         QLocale().toString(zeb::DateOfDayCount(e.Date_Upd), QLocale::ShortFormat));
+    text(kDateLeft, kDateWidth, zeb::DateText(zeb::DateOfDayCount(e.Date_Upd)));
   }
   return page;
 }
