@@ -166,7 +166,7 @@ void TfrmMain::CreateGrid() {
 
 QAction* TfrmMain::Command(const char* name, const QString& caption, const QString& hint,
                            const QKeySequence& shortcut) {
-  auto* a = new QAction(caption, this);
+  auto* a = new QAction(caption, actionList_);
   a->setObjectName(name);
   a->setStatusTip(hint);
   a->setToolTip(hint.isEmpty() ? QString(caption).remove('&') : hint);
@@ -175,6 +175,8 @@ QAction* TfrmMain::Command(const char* name, const QString& caption, const QStri
 }
 
 void TfrmMain::CreateActions() {
+  actionList_ = new QObject(this);
+  actionList_->setObjectName("ActionList1");
   QStyle* s = style();
   aOpen_ = Command("aOpen", "&Open dictionary...", "Open a dictionary.", QKeySequence("Ctrl+O"));
   aOpen_->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
@@ -265,6 +267,8 @@ void TfrmMain::CreateActions() {
     if (dmData_->State() != zeb::TdmState::Browse) dmData_->Cancel();
   });
   dataset(DataSetRefresh1_, [this] { gridModel_->ViewReset(); });
+  // Shortcuts work wherever the focus is in the window, bars shown or not.
+  addActions(actionList_->findChildren<QAction*>());
 }
 
 void TfrmMain::CreateBars() {

@@ -141,6 +141,7 @@ class TfrmMain : public QMainWindow, public zeb::TdmOutlets {
   QToolBar* dataBar_ = nullptr;
   QToolBar* fileBar_ = nullptr;
   std::vector<TCommandCategory> categories_;
+  QObject* actionList_ = nullptr;  // the commands' owner, ActionList1
 
   QAction *aOpen_, *aFind_, *aSaveChanges_, *aExport_;
   QAction *DataSetFirst1_, *DataSetPrior1_, *DataSetNext1_, *DataSetLast1_;

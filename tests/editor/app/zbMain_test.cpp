@@ -283,7 +283,9 @@ class MainTest : public QObject {
     Open(w);
     w.dmData().SelectContext(context.toStdString());
     w.answers = {Type(text)};
-    w.Action("aFind")->trigger();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(w.Grid(), Qt::Key_F, Qt::ControlModifier);  // its shortcut
     QCOMPARE(w.seen, QStringList({"Find Entry"}));
     QCOMPARE(w.CurrentSource(), current);
   }
