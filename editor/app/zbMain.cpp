@@ -791,3 +791,8 @@ void TfrmMain::ShowInformation(std::string_view caption, std::string_view text) 
   QMessageBox box(QMessageBox::Information, Q(caption), Q(text), QMessageBox::Ok);
   RunModal(box);
 }
+
+void TfrmMain::ShowWarning(std::string_view caption, std::string_view text) {
+  QMessageBox box(QMessageBox::Warning, Q(caption), Q(text), QMessageBox::Ok, this);
+  RunModal(box);
+}

@@ -73,6 +73,7 @@ class TfrmMain : public QMainWindow, public zeb::TdmOutlets {
   void ShowCaptions(const zeb::TdmCaptions& captions) override;
   zeb::TdmAnswer AskYesNoCancel(std::string_view text) override;
   void ShowInformation(std::string_view caption, std::string_view text) override;
+  void ShowWarning(std::string_view caption, std::string_view text) override;
 
  protected:
   // Runs a modal dialog; returns what exec() returns.

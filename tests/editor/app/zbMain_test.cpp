@@ -218,6 +218,20 @@ class MainTest : public QObject {
     QVERIFY(w.Enabled("aSaveChanges"));
   }
 
+  void ATruncatedDictionaryOpensWithAWarning() {
+    const std::string cut =
+        lxtest::WriteBytes(dir_, "cut.dct", lxtest::ReadBytes(dict_) + std::string(10, 'x'));
+    ScriptedMain w;
+    w.show();
+    w.answers = {Choose(Q(cut)), Press(QMessageBox::Ok)};
+    w.Action("aOpen")->trigger();
+    QCOMPARE(w.seen.size(), 2);
+    QVERIFY2(w.seen[1].startsWith(Q(std::string(zeb::kTruncatedCaption)) + "|"),
+             qPrintable(w.seen[1]));
+    QCOMPARE(w.dmData().FileName(), cut);
+    QCOMPARE(w.GridSources().size(), 3);
+  }
+
   void UnsavedChangesQuestion_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("answer");
