@@ -174,8 +174,7 @@ class NameJob : public ParseJob {
           rec.Number(kNameFields[f], level >= '0' && level <= '9' ? level - '0' : 9);
           continue;
         }
-        FromEngineText(record_[f], text_);
-        rec.String(kNameFields[f], text_);
+        rec.String(kNameFields[f], EngineTextAsUtf8(record_[f], text_));
       }
       rec.Close();
     }

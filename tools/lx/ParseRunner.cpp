@@ -243,25 +243,21 @@ struct alignas(64) Worker {
     }
     utf8.resize(values.size() + 1);
     if (utf8Store.size() < values.size() + 1) utf8Store.resize(values.size() + 1);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      FromEngineText(values[i], utf8Store[i]);
-      utf8[i] = utf8Store[i];
-    }
+    for (std::size_t i = 0; i < values.size(); ++i)
+      utf8[i] = EngineTextAsUtf8(values[i], utf8Store[i]);
     if (o.format == OutputFormat::Jsonl) {
       JsonObject json(batch.output);
       const InputFormat format = batch.input->format;
       if (format == InputFormat::Jsonl) {
         json.Raw("input", rec.fields.front());
       } else if (format == InputFormat::Lines) {
-        RepairUtf8(rec.fields.front(), inputUtf8);
-        json.String("input", inputUtf8);
+        json.String("input", AsValidUtf8(rec.fields.front(), inputUtf8));
       } else {
         std::string& members = scratch;
         members.clear();
         JsonObject in(members);
         for (std::size_t i = 0; i < rec.fields.size() && i < header.size(); ++i) {
-          RepairUtf8(rec.fields[i], inputUtf8);
-          in.String(header[i], inputUtf8);
+          in.String(header[i], AsValidUtf8(rec.fields[i], inputUtf8));
         }
         in.Close();
         json.Raw("input", members);
