@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QButtonGroup;
@@ -115,6 +116,9 @@ class TfrmTryIt : public QMainWindow {
   void SourceTableChange(Batch& batch);
   void RunBatch(Batch& batch, const ParseRow& parse, const std::function<QString(int)>& progress);
 
+  // Showing page puts the focus on box.
+  void FocusOnShow(QWidget* page, QWidget* box);
+
   // False, with a status message, while no dictionary is loaded.
   bool RequireParsers();
   void ReportError(const QString& text);
@@ -125,6 +129,7 @@ class TfrmTryIt : public QMainWindow {
   std::unique_ptr<lx::TLxAddressParser> AddressParser;
   std::unique_ptr<lx::TLxCaser> Caser;
   int NameIndex = 1;
+  std::vector<std::pair<QObject*, QWidget*>> FocusTargets;
 
   QStatusBar* MsgBar = nullptr;
   QTabWidget* Pctl = nullptr;

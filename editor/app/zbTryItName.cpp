@@ -148,6 +148,7 @@ QWidget* TfrmTryIt::BuildNamePage() {
   lblStatus = Named(new QLabel("Names Parsed: 0"), "lblStatus");
   il->addWidget(lblStatus);
   il->addStretch();
+  FocusOnShow(interactive, edInName);
   pages->addTab(interactive, "&Interactive");
 
   // Batch.
