@@ -35,6 +35,7 @@ class QStatusBar;
 class QTabWidget;
 class QTableView;
 class QToolButton;
+class TfrmSalute;
 class TzbDbfModel;
 class TzbResultTable;
 
@@ -101,6 +102,8 @@ class TfrmTryIt : public QMainWindow {
   void ApplyNameOptions();
   void btnNameParseClick(QObject* sender);
   void btnSalOptClick();
+  // The program's salutation dialog; a bench on its own keeps one of its own.
+  TfrmSalute* SalutationDialog();
   void btnNameRunClick();
 
   // Address, city and case pages.
