@@ -117,18 +117,29 @@ void TableWriter::WriteRow(std::string_view row) {
 }
 
 void AppendDelimitedField(std::string& out, char delimiter, std::string_view f) {
-  const bool plain = std::none_of(f.begin(), f.end(), [delimiter](char c) {
-    return c == delimiter || c == '"' || c == '\n' || c == '\r';
-  });
+  bool plain = true;
+  for (char c : f) {
+    // Every character that forces quotes is below 0x40 (a letter delimiter aside).
+    if (static_cast<unsigned char>(c) < 0x40 || c == delimiter) {
+      if (c == delimiter || c == '"' || c == '\n' || c == '\r') {
+        plain = false;
+        break;
+      }
+    }
+  }
   if (plain) {
     out += f;
     return;
   }
   out += '"';
-  for (char c : f) {
-    if (c == '"') out += '"';
-    out += c;
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    if (f[i] != '"') continue;
+    out.append(f, run, i + 1 - run);
+    out += '"';
+    run = i + 1;
   }
+  out.append(f, run, f.size() - run);
   out += '"';
 }
 

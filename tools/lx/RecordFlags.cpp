@@ -1,16 +1,24 @@
 #include "RecordFlags.h"
 
 #include <algorithm>
+#include <array>
 
 namespace lxtool {
 
 namespace {
 
 // Letters and digits of the code page; everything else separates words.
+constexpr std::array<bool, 256> kWordChars = [] {
+  std::array<bool, 256> t{};
+  for (int b = 0; b < 256; ++b)
+    t[static_cast<std::size_t>(b)] =
+        (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b >= 0xC0 ||
+        b == 0x8A || b == 0x8C || b == 0x8E || b == 0x9A || b == 0x9C || b == 0x9E || b == 0x9F;
+  return t;
+}();
+
 bool IsWordChar(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b >= 0xC0 ||
-         b == 0x8A || b == 0x8C || b == 0x8E || b == 0x9A || b == 0x9C || b == 0x9E || b == 0x9F;
+  return kWordChars[static_cast<unsigned char>(c)];
 }
 
 void AppendWords(std::string_view text, std::vector<std::string_view>& words) {
@@ -55,6 +63,13 @@ const std::vector<std::string_view>& RecordFlagFinder::Unplaced(
   leadWords_.clear();
   unplaced_.clear();
   AppendWords(cleanInput, inputWords_);
+  // Most often every word stands in some result as written: nothing more to look at.
+  const bool allFound =
+      std::all_of(inputWords_.begin(), inputWords_.end(), [&](std::string_view w) {
+        return std::any_of(values.begin(), values.end(),
+                           [&](std::string_view v) { return v.find(w) != v.npos; });
+      });
+  if (allFound) return unplaced_;
   for (std::string_view v : values) AppendWords(v, resultWords_);
   for (std::size_t i : leadIns)
     if (i < values.size()) AppendWords(values[i], leadWords_);
