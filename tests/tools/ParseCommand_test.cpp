@@ -308,6 +308,9 @@ TEST(ParseCommandTest, JsonLinesHaveOneShapeAndKeepTheInputRecord) {
   EXPECT_EQ(r.output,
             "input,last\n\"{\"\"id\"\":1,\"\"name\"\":\"\"John Smith\"\"}\",SMITH\n"
             "\"{\"\"id\"\":2}\",\n\"{\"\"id\"\":3,\"\"name\"\":\"\"Ann Lee\"\"}\",LEE\n");
+  r = Lx(dir, {"name", "--fields", "last"}, "in.jsonl", "{\"who\":\"John Smith\"}\n");
+  EXPECT_EQ(r.output, "input,last\n\"{\"\"who\"\":\"\"John Smith\"\"}\",SMITH\n")
+      << "one member needs no --column";
   r = Lx(dir, {"city", "--column", "c,zip", "--format", "jsonl", "--on-error", "skip"}, "in.jsonl",
          "{\"c\":\"Albany NY\",\"zip\":12207}\nnot json\n");
   EXPECT_EQ(r.status, 3) << r.err;

@@ -388,6 +388,10 @@ bool ResolveColumns(const JobKind& kind, const RunOptions& o, const std::string&
       source.columns = {0};
       return true;
     }
+    if (jsonl && header.size() == 1) {
+      source.keys = header;
+      return true;
+    }
     std::vector<std::string> names = kind.columnNames;
     if (names.empty()) names.push_back(kind.name);
     if (!o.noHeader) {
