@@ -138,6 +138,15 @@ class TLxAddressParser : public TLxBaseParser {
   virtual void Finalize();
   virtual void ClearResults();
 
+  // Extended rules (each asks Extended() itself or is called only then).
+  void JoinNumberSigns();
+  void ExtractTrailingUnit();
+  bool SuffixTakesName(int n, const TLxItem& entry);
+  bool StreetFollows(int from);
+  bool FloorValue(std::string_view w);
+  bool IsMarkerWord(std::string_view w);
+  void SetLookupFolding(bool on);
+
   // Takes box and route, then moves the street part at the end of the line
   // into trail.
   void SplitComplexAddress(Str255& trail);
@@ -154,7 +163,9 @@ class TLxAddressParser : public TLxBaseParser {
   bool StartsWithDigit = false;  // of the current pass
   bool TrailSplit = false;       // the street part of a complex address is set aside
   Str255 Trail;
-  Str255 SplitText;  // SplitTokens' output, kept so that a parse needs no heap
+  Str255 SplitText;              // SplitTokens' output, kept so that a parse needs no heap
+  Str255 NumberWord;             // a number sign joined to its number
+  TLxReplaceList ExtendedPairs;  // the replacement pairs of the extended rules
 
  private:
   // The word i of Source; i must be a valid word number.

@@ -71,11 +71,60 @@ void TLxCaser::CreateLookups() {
 }
 
 void TLxCaser::SetInput(std::string_view text) {
-  Input.assign(ProperCase(text).view());
+  if (Extended()) {
+    ProperCaseLatin(text, Input);
+  } else {
+    Input.assign(ProperCase(text).view());
+  }
+  for (TLxBaseSearch* lookup :
+       {static_cast<TLxBaseSearch*>(Exceptions.get()), static_cast<TLxBaseSearch*>(LastNames.get()),
+        static_cast<TLxBaseSearch*>(MacNames.get())})
+    if (lookup) lookup->FoldAccents = Extended();
   Parse();
 }
 
+void ProperCaseLatin(std::string_view text, std::string& out) {
+  // As ProperCase, with the accented letters of the code page as letters:
+  // IVARSØY gives Ivarsøy, HÅKON Håkon.
+  const std::string_view t = Trim(text);
+  out.assign(t.substr(0, TLxSource::kMaxText));
+  bool after = false;  // the previous character is a letter
+  for (char& c : out) {
+    c = after ? LowCaseLatin(c) : UpCaseLatin(c);
+    after = IsLatinLetter(c);
+  }
+}
+
 bool TLxCaser::FixWord(Str255& word) {
+  if (Extended() && word.view().find('-') != std::string_view::npos) return FixHyphenated(word);
+  return FixPart(word);
+}
+
+bool TLxCaser::FixHyphenated(Str255& word) {
+  // SMITH-MACNAY: each part is looked up and corrected on its own, unless the
+  // whole word has a written form of its own.
+  std::string_view form;
+  if (FoundForm(Exceptions.get(), word, form) ||
+      (LastNameOption != 0 && FoundForm(LastNames.get(), word, form)))
+    return FixPart(word);
+  bool changed = false;
+  Str255 whole;
+  std::size_t start = 0;
+  const std::string_view w = word.view();
+  while (start <= w.size()) {
+    std::size_t end = w.find('-', start);
+    if (end == std::string_view::npos) end = w.size();
+    part_ = w.substr(start, end - start);
+    if (!part_.empty()) changed = FixPart(part_) || changed;
+    whole += part_;
+    if (end < w.size()) whole += '-';
+    start = end + 1;
+  }
+  word = whole;
+  return changed;
+}
+
+bool TLxCaser::FixPart(Str255& word) {
   bool changed = false;
   char mark = 0;
   if (!word.empty() && IsTrailingMark(word.back())) {
@@ -88,6 +137,11 @@ bool TLxCaser::FixWord(Str255& word) {
     changed = true;
   }
   if (LastNameOption != 0 && FoundForm(LastNames.get(), word, form)) {
+    word = form;
+    changed = true;
+  }
+  // Extended: the Mac names of their own list, split (MacDonald) or plain (Mack).
+  if (Extended() && LastNameOption != 0 && !changed && FoundForm(MacNames.get(), word, form)) {
     word = form;
     changed = true;
   }

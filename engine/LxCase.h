@@ -91,12 +91,19 @@ class TLxCaser : public TLxBaseParser {
   std::unique_ptr<TLxCaseMacs> MacNames;
 
  private:
+  bool FixPart(Str255& word);
+  bool FixHyphenated(Str255& word);
   // Whether word i can become word without cutting the line at its end.
   bool Fits(int i, std::string_view word) const;
 
   // The word being fixed; a member, so that no word pays for clearing a
   // fresh 255-character buffer.
   Str255 word_;
+  Str255 part_;
 };
+
+// Extended rules: ProperCase with the accented letters of the code page as
+// letters, into out (at most 255 characters).
+void ProperCaseLatin(std::string_view text, std::string& out);
 
 }  // namespace lx

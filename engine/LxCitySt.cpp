@@ -1,5 +1,7 @@
 #include "LxCitySt.h"
 
+#include <algorithm>
+
 #include "LxUtils.h"
 
 namespace lx {
@@ -37,9 +39,75 @@ void TLxCityStParser::CreateLookups() {
 }
 
 void TLxCityStParser::Parse() {
+  const bool extended = Extended();
+  if (StateLookup) StateLookup->FoldAccents = extended;
+  if (StateConvLookup) StateConvLookup->FoldAccents = extended;
+  if (extended) SeparateWords(Input);
   TLxBaseParser::Parse();
+  if (extended) DropCountry();
   ExtractZip();
   ExtractState();
+}
+
+void SeparateWords(std::string& text) {
+  // Commas and periods separate words (ST. LOUIS, ALBANY,NEW YORK), except a
+  // period between single letters, which joins them (N.Y., D.C.).
+  const auto single = [&](std::size_t k) {  // the letter at k stands alone before a period
+    return IsLatinLetter(text[k]) && (k == 0 || text[k - 1] == ' ' || text[k - 1] == '.');
+  };
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == ',') {
+      c = ' ';
+    } else if (c == '.') {
+      const bool joins =
+          i > 0 && single(i - 1) && i + 1 < text.size() && IsLatinLetter(text[i + 1]) &&
+          (i + 2 == text.size() || text[i + 2] == '.' || text[i + 2] == ' ' || text[i + 2] == ',');
+      if (joins) continue;
+      c = ' ';
+    }
+    text[out++] = c;
+  }
+  text.resize(out);
+}
+
+void TLxCityStParser::DropCountry() {
+  const int n = Source.WordCount();
+  if (n > 1 && (Source.WordView(n) == "USA" || Source.WordView(n) == "US")) Source.DeleteWord(n);
+}
+
+bool TLxCityStParser::ExtractStateName() {
+  // NEW YORK, RHODE ISLAND, DISTRICT OF COLUMBIA: the conversion table holds
+  // the names written together; the longest name at the end wins, and a word
+  // is left for the city.
+  const int n = Source.WordCount();
+  for (int k = std::min(kMaxStateNameWords, n - 1); k >= 2; --k) {
+    Str41 joined;
+    bool fits = true;
+    for (int j = n - k + 1; j <= n && fits; ++j) {
+      const std::string_view w = Source.WordView(j);
+      fits = joined.size() + w.size() <= Str41::capacity();
+      joined += w;
+    }
+    if (!fits || !StateConvLookup || !StateConvLookup->Lookup(joined)) continue;
+    StateAbbr = StateConvLookup->FoundAbbr.view();
+    if (LookupState(StateAbbr)) TakeFoundState();
+    Source.DeleteWords(n - k + 1, k);
+    return true;
+  }
+  return false;
+}
+
+void TLxCityStParser::ExtractLeadingState() {
+  // CA LONG BEACH 90807: a state written first, taken only when the ZIP
+  // belongs to it, so that LA PUENTE 91744 keeps its city.
+  if (!StateAbbr.empty() || Zip.empty() || Source.WordCount() < 2) return;
+  const std::string_view w = Source.WordView(1);
+  if (w.size() != 2 || !LookupState(w) || !ZipInRange(*StateLookup->FoundState(), Zip)) return;
+  StateAbbr = w;
+  TakeFoundState();
+  Source.DeleteWord(1);
 }
 
 void TLxCityStParser::ExtractZip() {
@@ -88,6 +156,10 @@ void TLxCityStParser::TakeFoundState() {
 void TLxCityStParser::ExtractState() {
   const int n = Source.WordCount();
   const std::string_view s = n > 0 ? Trim(Source.WordView(n)) : std::string_view();
+  if (Extended() && s.size() > 2 && ExtractStateName()) {
+    City = Source.GetText();
+    return;
+  }
   if (s.size() == 2) {
     StateAbbr = s;
     if (LookupState(s)) TakeFoundState();
@@ -105,6 +177,7 @@ void TLxCityStParser::ExtractState() {
     if (LookupState(StateAbbr)) TakeFoundState();
     Source.DeleteWord(n);
   }
+  if (Extended()) ExtractLeadingState();
   City = Source.GetText();
 }
 

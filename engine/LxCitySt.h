@@ -22,6 +22,13 @@
 
 namespace lx {
 
+// The most words of a state name (DISTRICT OF COLUMBIA).
+inline constexpr int kMaxStateNameWords = 4;
+
+// Extended rules: commas and periods of text become blanks, except a period
+// between single letters, which is dropped (N.Y. reads NY). In place.
+void SeparateWords(std::string& text);
+
 class TLxCityStParser : public TLxBaseParser {
  public:
   explicit TLxCityStParser(const std::string& path) { Construct(path); }
@@ -53,6 +60,11 @@ class TLxCityStParser : public TLxBaseParser {
   std::unique_ptr<TLxStateConvSearch> StateConvLookup;
 
  private:
+  // Extended rules.
+  void DropCountry();
+  bool ExtractStateName();
+  void ExtractLeadingState();
+
   bool LookupState(std::string_view abbr);
   void TakeFoundState();
 };

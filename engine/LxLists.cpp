@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "LxConst.h"
+#include "LxUtils.h"
 
 namespace lx {
 
@@ -168,6 +169,12 @@ void TLxBaseSearch::ResetList() {
 
 bool TLxBaseSearch::FindKey(std::string_view key) {
   Found = list_->Find(key);
+  if (Found || !FoldAccents) return Found != nullptr;
+  key = AsKey(key);
+  if (std::none_of(key.begin(), key.end(), IsAccentedLetter)) return false;
+  char folded[Str41::capacity()];
+  std::transform(key.begin(), key.end(), folded, FoldAccent);
+  Found = list_->Find(std::string_view(folded, key.size()));
   return Found != nullptr;
 }
 

@@ -123,6 +123,9 @@ class TLxBaseSearch {
   TLxItem* Found = nullptr;
   TLxItem* LastAdded = nullptr;
   std::uint8_t FormatFlag = 0;
+  // Extended rules: a word with accented letters that is no key is looked up
+  // again with its accents folded (JOSÉ finds JOSE).
+  bool FoldAccents = false;
 
  private:
   std::string path_;
