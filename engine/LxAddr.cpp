@@ -122,21 +122,29 @@ bool TLxAddressParser::WordStartsWithDigit(int i) const {
 void TLxAddressParser::SetInput(std::string_view text) {
   const bool extended = Extended();
   UpperCaseInto(Trim(text), Input);
+  // Under the extended rules accented letters are upper-cased too and looked
+  // up with their accents folded; only bytes above 127 can be such letters.
+  bool accents = false;
   if (extended) {
-    for (char& c : Input) c = UpCaseLatin(c);
+    for (char& c : Input) {
+      if ((c & 0x80) == 0) continue;
+      c = UpCaseLatin(c);
+      accents = true;
+    }
   }
-  SetLookupFolding(extended);
+  SetLookupFolding(accents);
   Source.SetText(Input);
-  if (extended) std::swap(Source.Replacements, ExtendedPairs);
+  // The highway contract pairs are tried only on lines that can hold them.
+  const std::string_view in(Input);
+  const bool contract = extended && (in.find("CONTRACT") != std::string_view::npos ||
+                                     in.find("HC R") != std::string_view::npos);
+  if (contract) std::swap(Source.Replacements, ExtendedPairs);
   Source.ApplyReplacements();
-  if (extended) std::swap(Source.Replacements, ExtendedPairs);
+  if (contract) std::swap(Source.Replacements, ExtendedPairs);
   SplitTokens(SplitText);
   Input.assign(SplitText.view());
   Source.SetText(Input);
-  if (extended) {
-    JoinNumberSigns();
-    Input.assign(Source.GetText());
-  }
+  if (extended && JoinNumberSigns()) Input.assign(Source.GetText());
   Parse();
 }
 
@@ -154,17 +162,20 @@ bool TLxAddressParser::IsMarkerWord(std::string_view w) {
   return BoxLookup->Lookup(w) || RouteLookup->Lookup(w) || UnitLookup->Lookup(w);
 }
 
-void TLxAddressParser::JoinNumberSigns() {
+bool TLxAddressParser::JoinNumberSigns() {
   // BOX # 209, RR # 1, APT #456, APT NO 456: after a box, route or unit word
   // the number sign only says that a number follows. Elsewhere a lone sign
   // or NO before a number is glued to it, so that the number-sign unit rule
-  // reads # 5, #5 and NO 5 alike (NO alone stays a direction).
+  // reads # 5, #5 and NO 5 alike (NO alone stays a direction). True when a
+  // word changed.
+  bool changed = false;
   int i = 1;
   while (i <= Source.WordCount()) {
     const std::string_view w = Word(i);
     const bool next = i < Source.WordCount();
     const bool sign = w == "#" || (w == "NO" && i > 1 && next && WordStartsWithDigit(i + 1));
     if (sign && next) {
+      changed = true;
       if (i > 1 && IsMarkerWord(Word(i - 1))) {
         Source.DeleteWord(i);
         continue;
@@ -179,9 +190,11 @@ void TLxAddressParser::JoinNumberSigns() {
     if (w.size() > 1 && w[0] == '#' && i > 1 && IsMarkerWord(Word(i - 1))) {
       NumberWord = w.substr(1);
       Source.ReplaceWord(i, NumberWord);
+      changed = true;
     }
     ++i;
   }
+  return changed;
 }
 
 void TLxAddressParser::PrepareSource() {
@@ -466,15 +479,15 @@ void TLxAddressParser::ExtractTrailingUnit() {
   const int n = Source.WordCount();
   if (HouseNumber.empty() || !UnitValue.empty() || n < 3) return;
   const std::string_view w = Word(n);
+  const bool number = IsDigit(w[0]) && !IsOrdinalWord(w);
+  const bool letterNumber = IsCapital(w[0]) && HasDigit(w);
+  const bool shortCode = IsLetterCode(w) && w.size() <= 2;
+  if (!number && !letterNumber && !shortCode) return;
   const std::string_view before = Word(n - 1);
   const bool afterSuffix = SuffixLookup->Lookup(before);
   const bool roadWord = afterSuffix && SuffixLookup->Found->Spec_Case;
-  const bool number = IsDigit(w[0]) && !IsOrdinalWord(w);
-  const bool letterNumber = IsCapital(w[0]) && HasDigit(w);
   // CAMBRIDGE AVENUE LH: after a suffix a short letter code is a unit too.
-  const bool letterCode = afterSuffix && IsLetterCode(w) && w.size() <= 2 &&
-                          !DirectLookup->Lookup(w) && !SuffixLookup->Lookup(w);
-  if (!number && !letterNumber && !letterCode) return;
+  if (shortCode && !(afterSuffix && !DirectLookup->Lookup(w) && !SuffixLookup->Lookup(w))) return;
   if (afterSuffix) {
     // A number after a suffix is left to the suffix rule of RunStages, which
     // keeps a road word's number in the name (NW LOOP 410, US HWY 19).
@@ -675,8 +688,9 @@ bool TLxAddressParser::IsRouteStreet() {
   // Extended: after a house number a route word anywhere names the road
   // (28874 W STATE RTE 120).
   if (!Extended()) return false;
-  for (int k = 4; k <= Source.WordCount(); ++k)
-    if (RouteLookup->Lookup(Word(k))) return true;
+  // Only a route word with a number after it could be taken as a route.
+  for (int k = 4; k < Source.WordCount(); ++k)
+    if (WordStartsWithDigit(k + 1) && RouteLookup->Lookup(Word(k))) return true;
   return false;
 }
 

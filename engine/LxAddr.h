@@ -139,7 +139,7 @@ class TLxAddressParser : public TLxBaseParser {
   virtual void ClearResults();
 
   // Extended rules (each asks Extended() itself or is called only then).
-  void JoinNumberSigns();
+  bool JoinNumberSigns();
   void ExtractTrailingUnit();
   bool SuffixTakesName(int n, const TLxItem& entry);
   bool StreetFollows(int from);

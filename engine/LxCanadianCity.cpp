@@ -36,7 +36,7 @@ constexpr Province kProvinces[] = {
 // words joined by one blank) with today's code.
 struct ProvinceSpelling {
   std::string_view spelling;
-  std::string_view code;
+  int province;  // the row of kCurrentNames
 };
 
 constexpr Province kCurrentNames[] = {
@@ -55,75 +55,75 @@ constexpr Province kCurrentNames[] = {
     {"NU", "NUNAVUT"},
 };
 
+enum : int { kNL, kNS, kPE, kNB, kQC, kON, kMB, kSK, kAB, kBC, kNT, kYT, kNU };
+
 constexpr ProvinceSpelling kSpellings[] = {
-    {"NL", "NL"},
-    {"NF", "NL"},
-    {"NFLD", "NL"},
-    {"NEWFOUNDLAND", "NL"},
-    {"NEWFOUNDLAND AND LABRADOR", "NL"},
-    {"NEWFOUNDLAND & LABRADOR", "NL"},
-    {"LABRADOR", "NL"},
-    {"TERRE-NEUVE", "NL"},
-    {"TERRE-NEUVE-ET-LABRADOR", "NL"},
-    {"NS", "NS"},
-    {"NOVA SCOTIA", "NS"},
-    {"NOUVELLE-ECOSSE", "NS"},
-    {"PE", "PE"},
-    {"PEI", "PE"},
-    {"PRINCE EDWARD ISLAND", "PE"},
-    {"ILE-DU-PRINCE-EDOUARD", "PE"},
-    {"NB", "NB"},
-    {"NEW BRUNSWICK", "NB"},
-    {"NOUVEAU-BRUNSWICK", "NB"},
-    {"QC", "QC"},
-    {"PQ", "QC"},
-    {"QUE", "QC"},
-    {"QUEBEC", "QC"},
-    {"ON", "ON"},
-    {"ONT", "ON"},
-    {"ONTARIO", "ON"},
-    {"MB", "MB"},
-    {"MANITOBA", "MB"},
-    {"SK", "SK"},
-    {"SASK", "SK"},
-    {"SASKATCHEWAN", "SK"},
-    {"AB", "AB"},
-    {"ALTA", "AB"},
-    {"ALBERTA", "AB"},
-    {"BC", "BC"},
-    {"BRITISH COLUMBIA", "BC"},
-    {"COLOMBIE-BRITANNIQUE", "BC"},
-    {"NT", "NT"},
-    {"NWT", "NT"},
-    {"NORTHWEST TERRITORIES", "NT"},
-    {"NORTH WEST TERRITORIES", "NT"},
-    {"TERRITOIRES DU NORD-OUEST", "NT"},
-    {"YT", "YT"},
-    {"YK", "YT"},
-    {"YUKON", "YT"},
-    {"YUKON TERRITORY", "YT"},
-    {"NU", "NU"},
-    {"NUNAVUT", "NU"},
+    {"NL", kNL},
+    {"NF", kNL},
+    {"NFLD", kNL},
+    {"NEWFOUNDLAND", kNL},
+    {"NEWFOUNDLAND AND LABRADOR", kNL},
+    {"NEWFOUNDLAND & LABRADOR", kNL},
+    {"TERRE-NEUVE", kNL},
+    {"TERRE-NEUVE-ET-LABRADOR", kNL},
+    {"NS", kNS},
+    {"NOVA SCOTIA", kNS},
+    {"NOUVELLE-ECOSSE", kNS},
+    {"PE", kPE},
+    {"PEI", kPE},
+    {"PRINCE EDWARD ISLAND", kPE},
+    {"ILE-DU-PRINCE-EDOUARD", kPE},
+    {"NB", kNB},
+    {"NEW BRUNSWICK", kNB},
+    {"NOUVEAU-BRUNSWICK", kNB},
+    {"QC", kQC},
+    {"PQ", kQC},
+    {"QUE", kQC},
+    {"QUEBEC", kQC},
+    {"ON", kON},
+    {"ONT", kON},
+    {"ONTARIO", kON},
+    {"MB", kMB},
+    {"MANITOBA", kMB},
+    {"SK", kSK},
+    {"SASK", kSK},
+    {"SASKATCHEWAN", kSK},
+    {"AB", kAB},
+    {"ALTA", kAB},
+    {"ALBERTA", kAB},
+    {"BC", kBC},
+    {"BRITISH COLUMBIA", kBC},
+    {"COLOMBIE-BRITANNIQUE", kBC},
+    {"NT", kNT},
+    {"NWT", kNT},
+    {"NORTHWEST TERRITORIES", kNT},
+    {"NORTH WEST TERRITORIES", kNT},
+    {"TERRITOIRES DU NORD-OUEST", kNT},
+    {"YT", kYT},
+    {"YK", kYT},
+    {"YUKON", kYT},
+    {"YUKON TERRITORY", kYT},
+    {"NU", kNU},
+    {"NUNAVUT", kNU},
 };
 
 // The most words of a spelling above.
 constexpr int kMaxProvinceWords = 3;
 
-// Whether the words first..last of source, folded and joined by blanks,
-// spell the text.
-bool SpellsAs(const TLxSource& source, int first, int last, std::string_view text) {
-  std::size_t p = 0;
+// The longest spelling above.
+constexpr std::size_t kMaxSpelling = 25;
+
+// The words first..last of source, accents folded, joined by blanks, into
+// out; false when they are longer than any spelling.
+bool FoldWords(const TLxSource& source, int first, int last, ShortString<kMaxSpelling>& out) {
+  out.clear();
   for (int j = first; j <= last; ++j) {
-    if (j > first) {
-      if (p >= text.size() || text[p] != ' ') return false;
-      ++p;
-    }
-    for (char c : source.WordView(j)) {
-      if (p >= text.size() || FoldAccent(c) != text[p]) return false;
-      ++p;
-    }
+    const std::string_view w = source.WordView(j);
+    if (out.size() + w.size() + (j > first ? 1 : 0) > kMaxSpelling) return false;
+    if (j > first) out += ' ';
+    for (char c : w) out += (c & 0x80) != 0 ? FoldAccent(c) : c;
   }
-  return p == text.size();
+  return true;
 }
 
 }  // namespace
@@ -193,14 +193,18 @@ void TLxCanadianCityParser::ExtractPostalCode() {
 
 bool TLxCanadianCityParser::ExtractProvinceExtended() {
   const int n = Source.WordCount();
-  for (int k = std::min(kMaxProvinceWords, n); k >= 1; --k) {
+  ShortString<kMaxSpelling> words;
+  // No spelling ends with another, so the shortest match is the only one.
+  for (int k = 1; k <= std::min(kMaxProvinceWords, n); ++k) {
     const int first = n - k + 1;
+    if (!FoldWords(Source, first, n, words)) continue;
     for (const ProvinceSpelling& p : kSpellings) {
       // A name written out leaves a word for the city; a code stands alone.
-      if ((p.spelling.size() > 2 && k == n) || !SpellsAs(Source, first, n, p.spelling)) continue;
-      ProvAbbr = p.code;
-      for (const Province& c : kCurrentNames)
-        if (c.abbr == p.code) ProvName = c.name;
+      if (p.spelling.size() != words.size() || p.spelling[0] != words[0] ||
+          p.spelling != words.view() || (p.spelling.size() > 2 && k == n))
+        continue;
+      ProvAbbr = kCurrentNames[p.province].abbr;
+      ProvName = kCurrentNames[p.province].name;
       Source.DeleteWords(first, k);
       return true;
     }

@@ -141,7 +141,8 @@ bool TLxCaser::FixPart(Str255& word) {
     changed = true;
   }
   // Extended: the Mac names of their own list, split (MacDonald) or plain (Mack).
-  if (Extended() && LastNameOption != 0 && !changed && FoundForm(MacNames.get(), word, form)) {
+  if (Extended() && LastNameOption != 0 && !changed && word.view().starts_with("Mac") &&
+      FoundForm(MacNames.get(), word, form)) {
     word = form;
     changed = true;
   }

@@ -40,8 +40,12 @@ void TLxCityStParser::CreateLookups() {
 
 void TLxCityStParser::Parse() {
   const bool extended = Extended();
-  if (StateLookup) StateLookup->FoldAccents = extended;
-  if (StateConvLookup) StateConvLookup->FoldAccents = extended;
+  // Only bytes above 127 can be accented letters, whose accents the extended
+  // rules fold for the state tables.
+  const bool accents =
+      extended && std::any_of(Input.begin(), Input.end(), [](char c) { return (c & 0x80) != 0; });
+  if (StateLookup) StateLookup->FoldAccents = accents;
+  if (StateConvLookup) StateConvLookup->FoldAccents = accents;
   if (extended) SeparateWords(Input);
   TLxBaseParser::Parse();
   if (extended) DropCountry();
@@ -51,23 +55,31 @@ void TLxCityStParser::Parse() {
 
 void SeparateWords(std::string& text) {
   // Commas and periods separate words (ST. LOUIS, ALBANY,NEW YORK), except a
-  // period between single letters, which joins them (N.Y., D.C.).
-  const auto single = [&](std::size_t k) {  // the letter at k stands alone before a period
-    return IsLatinLetter(text[k]) && (k == 0 || text[k - 1] == ' ' || text[k - 1] == '.');
-  };
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
+  // period between single letters, which joins them (N.Y., D.C., U.S.A.).
+  std::size_t i = 0;
+  while (i < text.size() && text[i] != ',' && text[i] != '.') ++i;
+  if (i == text.size()) return;
+  // The two characters before i as they were, since the text shrinks behind i.
+  char before1 = i > 0 ? text[i - 1] : ' ';
+  char before2 = i > 1 ? text[i - 2] : ' ';
+  std::size_t out = i;
+  for (; i < text.size(); ++i) {
+    const char original = text[i];
+    char c = original;
     if (c == ',') {
       c = ' ';
     } else if (c == '.') {
+      const bool single =
+          IsLatinLetter(before1) && (before2 == ' ' || before2 == '.' || before2 == ',');
+      const char next = i + 1 < text.size() ? text[i + 1] : ' ';
+      const char after = i + 2 < text.size() ? text[i + 2] : ' ';
       const bool joins =
-          i > 0 && single(i - 1) && i + 1 < text.size() && IsLatinLetter(text[i + 1]) &&
-          (i + 2 == text.size() || text[i + 2] == '.' || text[i + 2] == ' ' || text[i + 2] == ',');
-      if (joins) continue;
-      c = ' ';
+          single && IsLatinLetter(next) && (after == '.' || after == ' ' || after == ',');
+      c = joins ? 0 : ' ';
     }
-    text[out++] = c;
+    before2 = before1;
+    before1 = original;
+    if (c != 0) text[out++] = c;
   }
   text.resize(out);
 }
