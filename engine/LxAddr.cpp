@@ -485,8 +485,14 @@ void TLxAddressParser::ExtractTrailingUnit() {
   const std::string_view before = Word(n - 1);
   const bool afterSuffix = SuffixLookup->Lookup(before);
   const bool roadWord = afterSuffix && SuffixLookup->Found->Spec_Case;
-  // CAMBRIDGE AVENUE LH: after a suffix a short letter code is a unit too.
-  if (shortCode && !(afterSuffix && !DirectLookup->Lookup(w) && !SuffixLookup->Lookup(w))) return;
+  // CAMBRIDGE AVENUE LH: after a suffix that closes a name a short letter
+  // code is a unit too (in N AVE C the code is the name).
+  if (shortCode) {
+    if (!afterSuffix || DirectLookup->Lookup(w) || SuffixLookup->Lookup(w)) return;
+    bool name = false;
+    for (int k = 1; k < n - 1 && !name; ++k) name = !DirectLookup->Lookup(Word(k));
+    if (!name) return;
+  }
   if (afterSuffix) {
     // A number after a suffix is left to the suffix rule of RunStages, which
     // keeps a road word's number in the name (NW LOOP 410, US HWY 19).

@@ -15,9 +15,8 @@
 // the names in English and French with or without accents (Ontario, Québec,
 // Nouveau-Brunswick), each giving today's code and the name spelled right.
 //
-// A new dictionary path frees the province table before building it anew;
-// when the new path is no dictionary the parser keeps no table and no path,
-// and finds no province.
+// A new dictionary path follows the reload contract of TLxBaseParser: the
+// lookups are built aside, and a path that fails to load leaves the old ones.
 #pragma once
 
 #include <memory>

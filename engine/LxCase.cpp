@@ -36,6 +36,21 @@ int CountWords(std::string_view text, const CharSet& delimiters) {
   return words;
 }
 
+// word := form. A word found with its accents folded (DÉLUCA as DELUCA,
+// extended rules) keeps its own letters and takes only their case from form.
+void TakeForm(Str255& word, std::string_view form, bool extended) {
+  if (!extended || word.size() != form.size() ||
+      std::none_of(word.begin(), word.end(), IsAccentedLetter)) {
+    word = form;
+    return;
+  }
+  for (std::size_t i = 0; i < form.size(); ++i) {
+    const bool upper = UpCase(form[i]) == form[i] && LowCase(form[i]) != form[i];
+    word[i] = IsAccentedLetter(word[i]) ? (upper ? UpCaseLatin(word[i]) : LowCaseLatin(word[i]))
+                                        : form[i];
+  }
+}
+
 }  // namespace
 
 TLxCaser::TLxCaser(const std::string& path) {
@@ -74,10 +89,10 @@ void TLxCaser::SetInput(std::string_view text) {
   } else {
     Input.assign(ProperCase(text).view());
   }
-  for (TLxBaseSearch* lookup :
-       {static_cast<TLxBaseSearch*>(Exceptions.get()), static_cast<TLxBaseSearch*>(LastNames.get()),
-        static_cast<TLxBaseSearch*>(MacNames.get())})
-    if (lookup) lookup->FoldAccents = Extended();
+  // Under the extended rules a word with accents that the lists lack is
+  // looked up again without them.
+  if (Exceptions) Exceptions->FoldAccents = Extended();
+  if (LastNames) LastNames->FoldAccents = Extended();
   Parse();
 }
 
@@ -131,17 +146,11 @@ bool TLxCaser::FixPart(Str255& word) {
   }
   std::string_view form;
   if (FoundForm(Exceptions.get(), word, form)) {
-    word = form;
+    TakeForm(word, form, Extended());
     changed = true;
   }
   if (LastNameOption != 0 && FoundForm(LastNames.get(), word, form)) {
-    word = form;
-    changed = true;
-  }
-  // Extended: the Mac names of their own list, split (MacDonald) or plain (Mack).
-  if (Extended() && LastNameOption != 0 && !changed && word.view().starts_with("Mac") &&
-      FoundForm(MacNames.get(), word, form)) {
-    word = form;
+    TakeForm(word, form, Extended());
     changed = true;
   }
   const std::size_t n = word.size();
