@@ -10,6 +10,9 @@ packages=(
   libcli11-dev libcsv-dev                     # lx command line, CSV input
   libshp-dev                                  # Zeb: dBase tables
   qt6-base-dev                                # Zeb: windows, printing, QtTest
+  python3-dev pybind11-dev python3-pybind11   # the lexorin Python package
+  python3-setuptools python3-wheel python3-pip python3-venv
+  python3-pandas python3-dask python3-distributed python3-pytest
 )
 
 missing=()

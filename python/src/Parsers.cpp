@@ -1,0 +1,261 @@
+#include "Parsers.h"
+
+#include <map>
+
+#include "LxUtils.h"
+#include "Text.h"
+
+namespace lexorin {
+
+namespace {
+
+using O = Options;
+
+const std::map<std::string_view, std::uint8_t> kOrders = {
+    {"natural", lx::ntNatural}, {"reverse", lx::ntReverse}, {"detect", lx::ntDetect}};
+const std::map<std::string_view, std::uint8_t> kSalutationTypes = {
+    {"prefix-last", lx::stPrefixLast},
+    {"first", lx::stFirst},
+    {"fullname", lx::stFullname},
+    {"text", lx::stText}};
+const std::map<std::string_view, std::uint8_t> kSalutationErrors = {{"fullname", lx::seFullname},
+                                                                    {"text", lx::seText}};
+
+std::string Engine(const std::string& utf8) {
+  std::string out;
+  ToEngineText(utf8, out);
+  return out;
+}
+
+std::string_view Char(const char& c) {
+  return {&c, 1};
+}
+
+}  // namespace
+
+const std::vector<OptionSpec>& OptionSpecs() {
+  static const std::vector<OptionSpec> specs = {
+      {"order", "name", &O::order, {"natural", "reverse", "detect"}, "name order of the lines"},
+      {"firms", "name", &O::firms, {}, "recognise firms by their firm words"},
+      {"compound_names",
+       "name",
+       &O::compound_names,
+       {},
+       "split lines holding several names (JOHN AND MARY SMITH)"},
+      {"compound_initials",
+       "name",
+       &O::compound_initials,
+       {},
+       "split a block of initials (JR) into first and middle initial"},
+      {"no_gender_by_prefix",
+       "name",
+       &O::no_gender_by_prefix,
+       {},
+       "do not judge gender from a title such as MR or MRS"},
+      {"comma_reverse",
+       "name",
+       &O::comma_reverse,
+       {},
+       "a line with a comma is in reverse order (SMITH, JOHN)"},
+      {"all_names", "name", &O::all_names, {}, "columns for names 2 to 5 too (_2 .. _5)"},
+      {"salutation_primary",
+       "name",
+       &O::salutation_primary,
+       {"prefix-last", "first", "fullname", "text"},
+       "salutation type tried first"},
+      {"salutation_secondary",
+       "name",
+       &O::salutation_secondary,
+       {"prefix-last", "first", "fullname", "text"},
+       "salutation type tried next"},
+      {"salutation_error",
+       "name",
+       &O::salutation_error,
+       {"fullname", "text"},
+       "salutation when both types fail"},
+      {"salutation_prefix",
+       "name",
+       &O::salutation_prefix,
+       {},
+       "word that opens a salutation (DEAR)"},
+      {"salutation_suffix",
+       "name",
+       &O::salutation_suffix,
+       {},
+       "character that ends a salutation (:), or none"},
+      {"salutation_text",
+       "name",
+       &O::salutation_text,
+       {},
+       "the text of the text salutation (FRIEND)"},
+      {"no_house_right_justify",
+       "address",
+       &O::no_house_right_justify,
+       {},
+       "leave the house number unpadded"},
+      {"house_leading_zeros",
+       "address",
+       &O::house_leading_zeros,
+       {},
+       "pad the house number with zeros instead of blanks"},
+      {"no_std_suffix", "address", &O::no_std_suffix, {}, "keep the street suffix as written"},
+      {"no_std_street", "address", &O::no_std_street, {}, "keep the street name as written"},
+      {"no_house_suffix_to_unit",
+       "address",
+       &O::no_house_suffix_to_unit,
+       {},
+       "keep a house-number letter as the house suffix, not the unit"},
+      {"unit_right_justify",
+       "address",
+       &O::unit_right_justify,
+       {},
+       "pad the unit value on the left"},
+      {"unit_filter_special",
+       "address",
+       &O::unit_filter_special,
+       {},
+       "drop special characters from the unit value"},
+      {"check_hyphen",
+       "address",
+       &O::check_hyphen,
+       {},
+       "take 10-25 as house 25, unit 10 (Queens style)"},
+      {"long_match_code", "address", &O::long_match_code, {}, "write the 74-character match code"},
+      {"complex", "address", &O::complex, {}, "lines may hold a box or route and a street"},
+      {"walk_odd_even",
+       "address",
+       &O::walk_odd_even,
+       {},
+       "put the odd/even mark into the walk key"},
+      {"trim", "address", &O::trim, {}, "trim the padded fields (house number, unit, box, route)"},
+      {"no_last_names", "case", &O::no_last_names, {}, "do not apply the last-name spellings"},
+      {"states", "case", &O::states, {}, "upper-case state abbreviations"},
+  };
+  return specs;
+}
+
+Parsers::Parsers(const std::string& dictionary, lx::TLxRules rules, const Options& o)
+    : name_(dictionary),
+      address_(dictionary),
+      city_(dictionary),
+      canadian_(dictionary),
+      caser_(dictionary),
+      trim_(o.trim),
+      walkOddEven_(o.walk_odd_even),
+      caseMode_(o.states ? 1 : 0) {
+  for (lx::TLxBaseParser* p :
+       std::initializer_list<lx::TLxBaseParser*>{&name_, &address_, &city_, &canadian_, &caser_})
+    p->Rules = rules;
+
+  name_.NameType = kOrders.at(o.order);
+  name_.CheckFirms = o.firms;
+  name_.CheckCompoundNames = o.compound_names;
+  name_.CompoundInitials = o.compound_initials;
+  name_.GenderByPrefix = !o.no_gender_by_prefix;
+  name_.CommaReverse = o.comma_reverse;
+  name_.PrimarySalutation = kSalutationTypes.at(o.salutation_primary);
+  name_.SecondarySalutation = kSalutationTypes.at(o.salutation_secondary);
+  name_.SalutationError = kSalutationErrors.at(o.salutation_error);
+  if (o.salutation_prefix) name_.SalutationPrefix = Engine(*o.salutation_prefix);
+  if (o.salutation_suffix) {
+    const std::string suffix = Engine(*o.salutation_suffix);
+    name_.SalutationSuffix = suffix.empty() ? '\0' : suffix[0];
+  }
+  if (o.salutation_text) name_.SalutationText = Engine(*o.salutation_text);
+
+  address_.HouseRightJustify = !o.no_house_right_justify;
+  address_.HouseLeadingZeros = o.house_leading_zeros;
+  address_.StdStreetSuffix = !o.no_std_suffix;
+  address_.StdStreetName = !o.no_std_street;
+  address_.HouseSuffixToUnit = !o.no_house_suffix_to_unit;
+  address_.UnitRightJustify = o.unit_right_justify;
+  address_.UnitFilterSpecial = o.unit_filter_special;
+  address_.CheckHyphen = o.check_hyphen;
+  address_.ShortMatchCode = !o.long_match_code;
+  address_.ComplexAddress = o.complex;
+
+  caser_.LastNameOption = o.no_last_names ? 0 : 1;
+}
+
+void Parsers::ParseOnly(Kind kind, std::string_view text) {
+  switch (kind) {
+    case Kind::Name:
+      name_.SetInput(text);
+      break;
+    case Kind::Address:
+      address_.SetInput(text);
+      break;
+    case Kind::City:
+      city_.SetInput(text);
+      break;
+    case Kind::CanadianCity:
+      canadian_.SetInput(text);
+      break;
+    case Kind::Case:
+      cased_ = caser_.ConvertCase(text, caseMode_);
+      break;
+  }
+}
+
+void Parsers::Parse(Kind kind, std::string_view text, std::uint8_t flags, ResultBuffer& out) {
+  ParseOnly(kind, text);
+  out.Byte(flags);
+  switch (kind) {
+    case Kind::Name:
+      WriteName(out);
+      break;
+    case Kind::Address:
+      WriteAddress(out);
+      break;
+    case Kind::City:
+      for (std::string_view f : {std::string_view(city_.City), std::string_view(city_.StateAbbr),
+                                 std::string_view(city_.StateName), std::string_view(city_.Zip),
+                                 std::string_view(city_.Zip4), std::string_view(city_.GetScf()),
+                                 std::string_view(city_.Fips)})
+        out.Text(f);
+      out.Byte(city_.ZipOk ? 1 : 0);
+      break;
+    case Kind::CanadianCity:
+      for (std::string_view f : {canadian_.City.view(), canadian_.ProvAbbr.view(),
+                                 canadian_.ProvName.view(), canadian_.PostalCode.view()})
+        out.Text(f);
+      break;
+    case Kind::Case:
+      out.Text(cased_);
+      break;
+  }
+}
+
+// The name count, then per name its thirteen fields (the result as its code),
+// then the compound salutation.
+void Parsers::WriteName(ResultBuffer& out) {
+  const int count = name_.NameCount();
+  out.Byte(static_cast<std::uint8_t>(count));
+  for (int n = 1; n <= count; ++n) {
+    const lx::TLxNameRec& r = name_.Name(n);
+    for (std::string_view f :
+         {r.Prefix.view(), r.First.view(), r.Middle.view(), r.Last.view(), r.Suffix.view(),
+          r.ProfTitle.view(), r.CareOf.view(), Char(r.Gender), Char(r.GenderLevel)})
+      out.Text(f);
+    out.Byte(r.NameResult <= lx::nrUnknown ? r.NameResult : lx::nrUnknown);
+    out.Text(name_.FullName(n));
+    out.Text(name_.Salutation(n));
+    out.Text(r.Nickname);
+  }
+  out.Text(name_.CompoundSalutation());
+}
+
+void Parsers::WriteAddress(ResultBuffer& out) {
+  const lx::TLxAddressParser& p = address_;
+  auto padded = [&](std::string_view s) { return trim_ ? lx::Trim(s) : s; };
+  const lx::TLxAddrKey matchCode = p.MatchCode();
+  const lx::TLxAddrKey walkKey = p.WalkKey(walkOddEven_ ? 1 : 0);
+  for (std::string_view f :
+       {padded(p.HousePrefix), padded(p.HouseNumber), padded(Char(p.HouseSuffix)),
+        p.Fraction.view(), p.PreDir.view(), p.StreetName.view(), p.StreetSuffix.view(),
+        p.PostDir.view(), p.UnitDesignator.view(), padded(p.UnitValue), padded(p.Box),
+        padded(p.Route), padded(Char(p.OddEven)), matchCode.view(), walkKey.view()})
+    out.Text(f);
+}
+
+}  // namespace lexorin

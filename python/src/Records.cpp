@@ -1,0 +1,143 @@
+#include "Records.h"
+
+#include <array>
+#include <initializer_list>
+#include <vector>
+
+#include "Text.h"
+
+namespace lexorin {
+
+namespace {
+
+PyTypeObject* gNameRecord = nullptr;
+std::array<PyTypeObject*, kKindCount> gResults{};
+std::array<PyObject*, 6> gResultCodes{};  // "nrName" .. "nrUnknown"
+
+PyTypeObject* MakeType(PyObject* module, const char* name, const char* doc,
+                       std::initializer_list<const char*> fields) {
+  // The descriptions must outlive the type, which lives as long as the process.
+  auto* members = new PyStructSequence_Field[fields.size() + 1]();
+  int i = 0;
+  for (const char* f : fields) members[i++] = {f, nullptr};
+  PyStructSequence_Desc desc{name, doc, members, static_cast<int>(fields.size())};
+  PyTypeObject* type = PyStructSequence_NewType(&desc);
+  if (!type) return nullptr;
+  const char* shortName = name + sizeof("lexorin.") - 1;
+  Py_INCREF(type);
+  if (PyModule_AddObject(module, shortName, reinterpret_cast<PyObject*>(type)) < 0) {
+    Py_DECREF(type);
+    return nullptr;
+  }
+  return type;
+}
+
+// Fills the fields of r from reader, in order, as str; false on error.
+bool SetTexts(PyObject* r, ResultReader& reader, int first, int count) {
+  for (int i = first; i < first + count; ++i) {
+    PyObject* s = StrFromEngine(reader.Text());
+    if (!s) return false;
+    PyStructSequence_SET_ITEM(r, i, s);
+  }
+  return true;
+}
+
+PyObject* BuildNameRecord(ResultReader& reader) {
+  PyObject* r = PyStructSequence_New(gNameRecord);
+  if (!r) return nullptr;
+  if (!SetTexts(r, reader, 0, 9)) return Py_DECREF(r), nullptr;
+  const std::uint8_t code = reader.Byte();
+  PyObject* result = gResultCodes[code < gResultCodes.size() ? code : gResultCodes.size() - 1];
+  Py_INCREF(result);
+  PyStructSequence_SET_ITEM(r, 9, result);
+  if (!SetTexts(r, reader, 10, 3)) return Py_DECREF(r), nullptr;
+  PyObject_GC_UnTrack(r);  // only texts inside: it can be part of no cycle
+  return r;
+}
+
+}  // namespace
+
+bool AddResultTypes(PyObject* module) {
+  gNameRecord =
+      MakeType(module, "lexorin.NameRecord", "One parsed name.",
+               {"prefix", "first", "middle", "last", "suffix", "prof_title", "care_of", "gender",
+                "gender_level", "result", "full_name", "salutation", "nickname"});
+  gResults[static_cast<int>(Kind::Name)] =
+      MakeType(module, "lexorin.NameResult", "The names of one line.",
+               {"names", "name_count", "compound_salutation", "flags"});
+  gResults[static_cast<int>(Kind::Address)] =
+      MakeType(module, "lexorin.AddressResult", "The parts of one street-address line.",
+               {"house_prefix", "house_number", "house_suffix", "fraction", "pre_dir",
+                "street_name", "street_suffix", "post_dir", "unit_designator", "unit_value", "box",
+                "route", "odd_even", "match_code", "walk_key", "flags"});
+  gResults[static_cast<int>(Kind::City)] = MakeType(
+      module, "lexorin.CityResult", "The parts of one US city line.",
+      {"city", "state_abbr", "state_name", "zip", "zip4", "scf", "fips", "zip_ok", "flags"});
+  gResults[static_cast<int>(Kind::CanadianCity)] =
+      MakeType(module, "lexorin.CanadianCityResult", "The parts of one Canadian city line.",
+               {"city", "prov_abbr", "prov_name", "postal_code", "flags"});
+  gResults[static_cast<int>(Kind::Case)] =
+      MakeType(module, "lexorin.CaseResult", "One text in proper case.", {"cased", "flags"});
+  if (!gNameRecord) return false;
+  for (PyTypeObject* t : gResults)
+    if (!t) return false;
+  const char* codes[] = {"nrName", "nrNameLast", "nrFamily", "nrFirm", "nrEmpty", "nrUnknown"};
+  for (std::size_t i = 0; i < gResultCodes.size(); ++i)
+    if (!(gResultCodes[i] = PyUnicode_InternFromString(codes[i]))) return false;
+  return true;
+}
+
+PyObject* BuildResult(Kind kind, ResultReader& reader) {
+  const std::uint8_t flags = reader.Byte();
+  PyObject* r = PyStructSequence_New(gResults[static_cast<int>(kind)]);
+  if (!r) return nullptr;
+  int next = 0;
+  switch (kind) {
+    case Kind::Name: {
+      const int count = reader.Byte();
+      PyObject* names = PyTuple_New(count);
+      if (!names) return Py_DECREF(r), nullptr;
+      PyStructSequence_SET_ITEM(r, 0, names);
+      for (int n = 0; n < count; ++n) {
+        PyObject* rec = BuildNameRecord(reader);
+        if (!rec) return Py_DECREF(r), nullptr;
+        PyTuple_SET_ITEM(names, n, rec);
+      }
+      PyObject_GC_UnTrack(names);
+      PyObject* countObj = PyLong_FromLong(count);
+      if (!countObj) return Py_DECREF(r), nullptr;
+      PyStructSequence_SET_ITEM(r, 1, countObj);
+      if (!SetTexts(r, reader, 2, 1)) return Py_DECREF(r), nullptr;
+      next = 3;
+      break;
+    }
+    case Kind::Address:
+      next = 15;
+      break;
+    case Kind::City:
+      next = 7;
+      break;
+    case Kind::CanadianCity:
+      next = 4;
+      break;
+    case Kind::Case:
+      next = 1;
+      break;
+  }
+  if (kind != Kind::Name && !SetTexts(r, reader, 0, next)) return Py_DECREF(r), nullptr;
+  if (kind == Kind::City) {
+    PyObject* ok = reader.Byte() ? Py_True : Py_False;
+    Py_INCREF(ok);
+    PyStructSequence_SET_ITEM(r, next++, ok);
+  }
+  PyObject* flagNames = FlagNames(flags);
+  if (!flagNames) return Py_DECREF(r), nullptr;
+  Py_INCREF(flagNames);
+  PyStructSequence_SET_ITEM(r, next, flagNames);
+  // Texts, numbers and tuples of them cannot be part of a cycle; a batch of
+  // results left to the cycle collector would cost it more than the parse.
+  PyObject_GC_UnTrack(r);
+  return r;
+}
+
+}  // namespace lexorin

@@ -1,0 +1,125 @@
+#include "Text.h"
+
+#include <algorithm>
+#include <array>
+
+#include "LxCodePage.h"
+
+namespace lexorin {
+
+namespace {
+
+bool IsAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Length of the well-formed UTF-8 sequence at s[0], or 0.
+std::size_t SequenceLength(std::string_view s) {
+  const auto lead = static_cast<unsigned char>(s[0]);
+  const std::size_t len = lead >= 0xF5   ? 0
+                          : lead >= 0xF0 ? 4
+                          : lead >= 0xE0 ? 3
+                          : lead >= 0xC2 ? 2
+                                         : 0;
+  if (len == 0 || len > s.size()) return 0;
+  for (std::size_t k = 1; k < len; ++k)
+    if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) return 0;
+  return len;
+}
+
+}  // namespace
+
+std::uint8_t ToEngineText(std::string_view utf8, std::string& out) {
+  if (IsAscii(utf8)) {
+    out.assign(utf8);
+    return 0;
+  }
+  std::size_t bad = 0;
+  if (lx::Utf8ToAnsi(utf8, out, &bad)) return 0;
+  std::uint8_t flags = 0;
+  std::string part;
+  out.clear();
+  while (!lx::Utf8ToAnsi(utf8, part, &bad)) {
+    out += part;
+    const std::size_t len = SequenceLength(utf8.substr(bad));
+    if (len == 0) {
+      out += utf8[bad];  // not UTF-8: the byte itself, as a code-page byte
+      flags |= kFlagInvalidUtf8;
+      utf8.remove_prefix(bad + 1);
+    } else {
+      out += '?';
+      flags |= kFlagReplaced;
+      utf8.remove_prefix(bad + len);
+    }
+  }
+  out += part;
+  return flags;
+}
+
+bool Utf8Of(PyObject* o, std::string_view& out, std::string& scratch) {
+  if (!PyUnicode_Check(o)) return false;
+  Py_ssize_t n = 0;
+  if (const char* s = PyUnicode_AsUTF8AndSize(o, &n)) {
+    out = std::string_view(s, static_cast<std::size_t>(n));
+    return true;
+  }
+  PyErr_Clear();
+  PyObject* bytes = PyUnicode_AsEncodedString(o, "utf-8", "surrogateescape");
+  if (!bytes) {
+    // Surrogates that stand for no byte: encoded as they are, so that they read
+    // as bytes that are not UTF-8.
+    PyErr_Clear();
+    bytes = PyUnicode_AsEncodedString(o, "utf-8", "surrogatepass");
+  }
+  if (!bytes) {
+    PyErr_Clear();
+    scratch.clear();
+  } else {
+    scratch.assign(PyBytes_AS_STRING(bytes), static_cast<std::size_t>(PyBytes_GET_SIZE(bytes)));
+    Py_DECREF(bytes);
+  }
+  out = scratch;
+  return true;
+}
+
+PyObject* StrFromEngine(std::string_view text) {
+  if (text.size() <= 1 || !IsAscii(text)) {
+    if (IsAscii(text))  // Python keeps one object for "" and each ASCII character
+      return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+    const std::string utf8 = lx::AnsiToUtf8(text);
+    return PyUnicode_DecodeUTF8(utf8.data(), static_cast<Py_ssize_t>(utf8.size()), "replace");
+  }
+  PyObject* s = PyUnicode_New(static_cast<Py_ssize_t>(text.size()), 127);
+  if (s) std::copy(text.begin(), text.end(), static_cast<char*>(PyUnicode_DATA(s)));
+  return s;
+}
+
+PyObject* FlagNames(std::uint8_t flags) {
+  static std::array<PyObject*, 256> cache{};
+  PyObject*& names = cache[flags];
+  if (!names) {
+    static constexpr std::pair<std::uint8_t, const char*> kNames[] = {
+        {kFlagTransliterated, "transliterated"},
+        {kFlagReplaced, "replaced"},
+        {kFlagInvalidUtf8, "invalid_utf8"},
+        {kFlagNotText, "not_text"}};
+    PyObject* list = PyList_New(0);
+    if (!list) return nullptr;
+    for (const auto& [bit, name] : kNames) {
+      if (!(flags & bit)) continue;
+      PyObject* s = PyUnicode_InternFromString(name);
+      if (!s || PyList_Append(list, s) < 0) {
+        Py_XDECREF(s);
+        Py_DECREF(list);
+        return nullptr;
+      }
+      Py_DECREF(s);
+    }
+    names = PyList_AsTuple(list);
+    Py_DECREF(list);
+  }
+  return names;
+}
+
+}  // namespace lexorin
