@@ -207,14 +207,15 @@ void Parsers::Parse(Kind kind, std::string_view text, std::uint8_t flags, Result
     case Kind::Address:
       WriteAddress(out);
       break;
-    case Kind::City:
-      for (std::string_view f : {std::string_view(city_.City), std::string_view(city_.StateAbbr),
-                                 std::string_view(city_.StateName), std::string_view(city_.Zip),
-                                 std::string_view(city_.Zip4), std::string_view(city_.GetScf()),
-                                 std::string_view(city_.Fips)})
+    case Kind::City: {
+      const lx::ShortString<3> scf = city_.GetScf();  // a view of it must outlive the loop
+      for (std::string_view f :
+           {city_.City.view(), city_.StateAbbr.view(), city_.StateName.view(), city_.Zip.view(),
+            city_.Zip4.view(), scf.view(), city_.Fips.view()})
         out.Text(f);
       out.Byte(city_.ZipOk ? 1 : 0);
       break;
+    }
     case Kind::CanadianCity:
       for (std::string_view f : {canadian_.City.view(), canadian_.ProvAbbr.view(),
                                  canadian_.ProvName.view(), canadian_.PostalCode.view()})
