@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "LxCodePage.h"
+#include "TextCodec.h"
 
 namespace lexorin {
 
@@ -14,47 +14,10 @@ bool IsAscii(std::string_view s) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// Length of the well-formed UTF-8 sequence at s[0], or 0.
-std::size_t SequenceLength(std::string_view s) {
-  const auto lead = static_cast<unsigned char>(s[0]);
-  const std::size_t len = lead >= 0xF5   ? 0
-                          : lead >= 0xF0 ? 4
-                          : lead >= 0xE0 ? 3
-                          : lead >= 0xC2 ? 2
-                                         : 0;
-  if (len == 0 || len > s.size()) return 0;
-  for (std::size_t k = 1; k < len; ++k)
-    if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) return 0;
-  return len;
-}
-
 }  // namespace
 
 std::uint8_t ToEngineText(std::string_view utf8, std::string& out) {
-  if (IsAscii(utf8)) {
-    out.assign(utf8);
-    return 0;
-  }
-  std::size_t bad = 0;
-  if (lx::Utf8ToAnsi(utf8, out, &bad)) return 0;
-  std::uint8_t flags = 0;
-  std::string part;
-  out.clear();
-  while (!lx::Utf8ToAnsi(utf8, part, &bad)) {
-    out += part;
-    const std::size_t len = SequenceLength(utf8.substr(bad));
-    if (len == 0) {
-      out += utf8[bad];  // not UTF-8: the byte itself, as a code-page byte
-      flags |= kFlagInvalidUtf8;
-      utf8.remove_prefix(bad + 1);
-    } else {
-      out += '?';
-      flags |= kFlagReplaced;
-      utf8.remove_prefix(bad + len);
-    }
-  }
-  out += part;
-  return flags;
+  return lxtool::ToEngineText(utf8, out);
 }
 
 bool Utf8Of(PyObject* o, std::string_view& out, std::string& scratch) {
@@ -87,7 +50,8 @@ PyObject* StrFromEngine(std::string_view text) {
   if (text.size() <= 1 || !IsAscii(text)) {
     if (IsAscii(text))  // Python keeps one object for "" and each ASCII character
       return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
-    const std::string utf8 = lx::AnsiToUtf8(text);
+    std::string utf8;
+    lxtool::FromEngineText(text, utf8);
     return PyUnicode_DecodeUTF8(utf8.data(), static_cast<Py_ssize_t>(utf8.size()), "replace");
   }
   PyObject* s = PyUnicode_New(static_cast<Py_ssize_t>(text.size()), 127);
@@ -99,10 +63,10 @@ PyObject* FlagNames(std::uint8_t flags) {
   static std::array<PyObject*, 256> cache{};
   PyObject*& names = cache[flags];
   if (!names) {
-    static constexpr std::pair<std::uint8_t, const char*> kNames[] = {
-        {kFlagTransliterated, "transliterated"},
-        {kFlagReplaced, "replaced"},
-        {kFlagInvalidUtf8, "invalid_utf8"},
+    const std::pair<std::uint8_t, const char*> kNames[] = {
+        {kFlagTransliterated, lxtool::TextFlagName(lxtool::kTextTransliterated)},
+        {kFlagReplaced, lxtool::TextFlagName(lxtool::kTextReplaced)},
+        {kFlagInvalidUtf8, lxtool::TextFlagName(lxtool::kTextInvalidUtf8)},
         {kFlagNotText, "not_text"}};
     PyObject* list = PyList_New(0);
     if (!list) return nullptr;

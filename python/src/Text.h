@@ -1,7 +1,7 @@
-// Text between Python and the engine, treated as lx treats the text of its
-// files: Python's str goes in as UTF-8 (lone surrogates, which is how Python
-// keeps undecodable bytes, go back to those bytes), and the engine's
-// single-byte text comes out as str.
+// Text between Python and the engine, through lx's own text unit (TextCodec),
+// so that Python and lx read every text alike: Python's str goes in as UTF-8
+// (lone surrogates, which is how Python keeps undecodable bytes, go back to
+// those bytes), and the engine's single-byte text comes out as str.
 //
 // The functions that make Python objects need Python's lock; the conversion to
 // engine text does not.
@@ -13,13 +13,16 @@
 #include <string>
 #include <string_view>
 
+#include "TextCodec.h"
+
 namespace lexorin {
 
-// What happened to a text on its way in (bits of a result's flags).
+// What happened to a text on its way in (bits of a result's flags): lx's text
+// flags, and one of the package's own.
 enum ResultFlag : std::uint8_t {
-  kFlagTransliterated = 1,
-  kFlagReplaced = 2,
-  kFlagInvalidUtf8 = 4,
+  kFlagTransliterated = lxtool::kTextTransliterated,
+  kFlagReplaced = lxtool::kTextReplaced,
+  kFlagInvalidUtf8 = lxtool::kTextInvalidUtf8,
   kFlagNotText = 0x80,  // a batch item that was no str; its result is empty
 };
 

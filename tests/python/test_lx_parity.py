@@ -21,8 +21,12 @@ CASES = [
 
 # Text as lx reads it from a file: accents, letters the code page lacks, bytes that are
 # not UTF-8, a blank line.
-UNICODE_LINES = ["José Müller".encode(), "Łukasz Nowak".encode(), "Zoë O'Neil".encode(),
-                 b"Ren\xe9 Dupont", "Straße 5 Ærø Øst".encode(), b"", "李 小龙".encode()]
+# Each line with the flags its conversion sets.
+UNICODE_LINES = [("José Müller".encode(), ()), ("Łukasz Nowak".encode(), ("transliterated",)),
+                 ("Zoë O'Neil".encode(), ()), (b"Ren\xe9 Dupont", ("invalid_utf8",)),
+                 ("Straße 5 Ærø Øst".encode(), ()), (b"", ()),
+                 ("李 小龙".encode(), ("replaced",)),
+                 ("Dvořák 李".encode(), ("transliterated", "replaced"))]
 
 
 @pytest.mark.parametrize("rules", ["strict", "extended"])
@@ -42,12 +46,14 @@ def test_samples_parse_as_lx_parses_them(kind, sample, column, flags, options, r
 @pytest.mark.parametrize("kind", ["name", "address", "case"])
 def test_text_is_handled_as_lx_handles_it(kind, rules):
     strict = ["--strict"] if rules == "strict" else []
-    expected = lx_jsonl(kind, ["--input", "lines", *strict], stdin=b"\n".join(UNICODE_LINES))
+    lines = [line for line, _ in UNICODE_LINES]
+    expected = lx_jsonl(kind, ["--input", "lines", *strict], stdin=b"\n".join(lines))
     # Python keeps bytes that are not UTF-8 as surrogates, as open(errors="surrogateescape").
-    texts = [line.decode("utf-8", "surrogateescape") for line in UNICODE_LINES]
+    texts = [line.decode("utf-8", "surrogateescape") for line in lines]
     parser = lexorin.Parser(rules=rules)
     singles = [parser.parse(kind, text) for text in texts]
     assert parser.parse_many(kind, texts) == singles
     assert len(expected) == len(texts)
-    for lx_record, result in zip(expected, singles):
+    for lx_record, result, (_, flags) in zip(expected, singles, UNICODE_LINES):
         assert_like_lx(lx_record, result)
+        assert result.flags == flags
