@@ -52,7 +52,7 @@ def _arguments():
 
 
 def _records(path, form, column, kind):
-    """(input columns, iterator of (row, text)) of one input."""
+    """(input columns or None for plain lines, iterator of (row, text)) of one input."""
     stream = (sys.stdin.buffer if path == "-" else open(path, "rb"))
     text = io.TextIOWrapper(stream, encoding="utf-8", errors="surrogateescape", newline="")
     if form is None:
@@ -60,7 +60,7 @@ def _records(path, form, column, kind):
         form = "csv" if ext == ".csv" else "tsv" if ext in (".tsv", ".tab") else (
             "csv" if column else "lines")
     if form == "lines":
-        return ["input"], (([line], line) for line in (l.rstrip("\r\n") for l in text))
+        return None, (([line], line) for line in (ln.rstrip("\r\n") for ln in text))
     reader = csv.reader(text, delimiter="," if form == "csv" else "\t")
     header = next(reader, [])
     if column is None:
@@ -84,6 +84,9 @@ def main(argv=None):
         raise SystemExit(f"lexorin: {e}")
     all_names = options.get("all_names", False)
     parsed = columns(args.kind, all_names)
+    if args.fields and args.format == "jsonl":
+        raise SystemExit("lexorin: --fields is not for --format jsonl, whose records have one "
+                         "fixed shape")
     chosen = args.fields.split(",") if args.fields else parsed
     unknown = [f for f in chosen if f not in parsed]
     if unknown:
@@ -98,8 +101,9 @@ def main(argv=None):
         out, delimiter="," if args.format == "csv" else "\t", lineterminator="\n")
     for i, path in enumerate(args.files or ["-"]):
         header, records = _records(path, args.input, args.column, args.kind)
+        args.header = header
         if writer and i == 0:
-            writer.writerow(header + chosen)
+            writer.writerow((header or ["input"]) + chosen)
         batch = []
         for record in records:
             batch.append(record)
@@ -115,11 +119,22 @@ def _write(parser, args, batch, picks, chosen, writer, out, all_names):
     for (record, text), result in zip(batch, results):
         if writer:
             values = row(args.kind, result, all_names)
-            writer.writerow(record + [values[p] for p in picks])
+            writer.writerow(record + [_cell(args, chosen[i], values[p])
+                                      for i, p in enumerate(picks)])
         else:
-            fields = result.as_dict() if not args.fields else dict(
-                zip(chosen, (row(args.kind, result, all_names)[p] for p in picks)))
-            out.write(json.dumps({"input": text, **fields}, ensure_ascii=False) + "\n")
+            line = text if args.header is None else dict(zip(args.header, record))
+            out.write(json.dumps({"input": line, **result.as_dict()}, ensure_ascii=False,
+                                 separators=(",", ":")) + "\n")
+
+
+def _cell(args, column, value):
+    """A value as lx writes it in CSV: true/false, and one-character fields padded."""
+    if isinstance(value, bool):
+        return "true" if value else "false"
+    if value == "" and args.kind == "address" and column in ("house_suffix", "odd_even") \
+            and not args.trim:
+        return " "
+    return value
 
 
 if __name__ == "__main__":

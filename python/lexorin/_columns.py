@@ -14,7 +14,7 @@ FIELDS = {
     "case": ("cased",),
 }
 # What lx writes for a name the line does not have.
-_NO_NAME = ("", "", "", "", "", "", "", "U", "9", "nrUnknown", "", "", "")
+_NO_NAME = ("", "", "", "", "", "", "", "U", 9, "nrUnknown", "", "", "")
 
 
 def columns(kind, all_names=False):
@@ -32,12 +32,12 @@ def columns(kind, all_names=False):
 
 
 def row(kind, result, all_names=False):
-    """A result as a tuple in the order of columns(kind, all_names); flags joined by ","."""
+    """A result as a tuple in the order of columns(kind, all_names); flags a blank apart."""
     if kind != "name":
-        return result[:-1] + (",".join(result[-1]),)
+        return result[:-1] + (" ".join(result[-1]),)
     names = result.names
     values = names[0] + (result.name_count, result.compound_salutation)
     if all_names:
         for n in range(1, 5):
             values += names[n] if n < len(names) else _NO_NAME
-    return values + (",".join(result.flags),)
+    return values + (" ".join(result.flags),)

@@ -17,7 +17,8 @@ from ._columns import columns, row
 
 __all__ = ["parse", "columns", "empty"]
 
-_DTYPES = {"name_count": "int64", "zip_ok": "bool"}
+_DTYPES = {"name_count": "int64", "zip_ok": "bool", "gender_level": "int64",
+           **{f"gender_level_{n}": "int64" for n in range(2, 6)}}
 
 
 def empty(kind, all_names=False, prefix=""):

@@ -1,12 +1,15 @@
 // The five parsers of one lexorin.Parser, the options that set them up (named
 // and defaulted as lx's flags are), and what each kind of parse writes into a
-// ResultBuffer: the same fields, in the same order and form, as lx writes.
+// ResultBuffer: the fields and flags lx writes in its JSON lines, in the same
+// order and form. The flags come from lx's own units (TextCodec, RecordFlags)
+// over the same values lx hands them.
 //
 // Options are checked once, when the parsers are made; a Parsers object is
 // then only read by its parse calls. It is not safe to parse on two threads at
 // once: the caller serialises.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +22,7 @@
 #include "LxCase.h"
 #include "LxCitySt.h"
 #include "LxName.h"
+#include "RecordFlags.h"
 #include "ResultBuffer.h"
 
 namespace lexorin {
@@ -61,24 +65,42 @@ class Parsers {
   // Throws lx::LxError for a missing or invalid dictionary.
   Parsers(const std::string& dictionary, lx::TLxRules rules, const Options& options);
 
-  // Parses one line of engine text and appends its result to out, led by
-  // flags. Never throws.
+  // Parses one line of engine text and appends its result to out: the text
+  // flags given, the flags of what the parse left out, then the fields.
   void Parse(Kind kind, std::string_view text, std::uint8_t flags, ResultBuffer& out);
   // Only the engine's parse, for measuring what the Python layer adds.
   void ParseOnly(Kind kind, std::string_view text);
 
  private:
+  // What lx's flags are found from, per kind.
+  struct FlagSource {
+    std::vector<std::string> columns;
+    std::vector<std::size_t> widths, leadIns;
+  };
+
+  // values_ := the kind's results as lx's columns have them.
+  void CollectValues(Kind kind);
+  void AddNameValues(int n);
+  void WriteRecordFlags(Kind kind, ResultBuffer& out);
   void WriteName(ResultBuffer& out);
-  void WriteAddress(ResultBuffer& out);
 
   lx::TLxNameParser name_;
   lx::TLxAddressParser address_;
   lx::TLxCityStParser city_;
   lx::TLxCanadianCityParser canadian_;
   lx::TLxCaser caser_;
-  bool trim_, walkOddEven_;
+  bool trim_, walkOddEven_, allNames_;
   std::uint8_t caseMode_;
   lx::Str255 cased_;
+  std::array<FlagSource, kKindCount> flagSources_;
+  std::vector<std::string_view> values_;
+  std::array<lx::Str255, lx::TLxNameParser::kMaxNames> fullNames_, salutations_;
+  lx::Str255 compound_;
+  char nameCount_ = '1';
+  lx::TLxAddrKey matchCode_, walkKey_;
+  lx::ShortString<3> scf_;
+  lxtool::RecordFlagFinder finder_;
+  std::string flag_;
 };
 
 }  // namespace lexorin

@@ -42,10 +42,35 @@ bool SetTexts(PyObject* r, ResultReader& reader, int first, int count) {
   return true;
 }
 
+// The text flags' names, then the flags of what the parse left out.
+PyObject* BuildFlags(ResultReader& reader) {
+  PyObject* textFlags = FlagNames(reader.Byte());
+  if (!textFlags) return nullptr;
+  const int more = reader.Byte();
+  if (more == 0) return Py_INCREF(textFlags), textFlags;
+  const Py_ssize_t first = PyTuple_GET_SIZE(textFlags);
+  PyObject* flags = PyTuple_New(first + more);
+  if (!flags) return nullptr;
+  for (Py_ssize_t i = 0; i < first; ++i) {
+    PyObject* name = PyTuple_GET_ITEM(textFlags, i);
+    Py_INCREF(name);
+    PyTuple_SET_ITEM(flags, i, name);
+  }
+  for (int i = 0; i < more; ++i) {
+    PyObject* flag = StrFromEngine(reader.Text());
+    if (!flag) return Py_DECREF(flags), nullptr;
+    PyTuple_SET_ITEM(flags, first + i, flag);
+  }
+  return flags;
+}
+
 PyObject* BuildNameRecord(ResultReader& reader) {
   PyObject* r = PyStructSequence_New(gNameRecord);
   if (!r) return nullptr;
-  if (!SetTexts(r, reader, 0, 9)) return Py_DECREF(r), nullptr;
+  if (!SetTexts(r, reader, 0, 8)) return Py_DECREF(r), nullptr;
+  PyObject* level = PyLong_FromLong(reader.Byte());
+  if (!level) return Py_DECREF(r), nullptr;
+  PyStructSequence_SET_ITEM(r, 8, level);
   const std::uint8_t code = reader.Byte();
   PyObject* result = gResultCodes[code < gResultCodes.size() ? code : gResultCodes.size() - 1];
   Py_INCREF(result);
@@ -88,52 +113,38 @@ bool AddResultTypes(PyObject* module) {
 }
 
 PyObject* BuildResult(Kind kind, ResultReader& reader) {
-  const std::uint8_t flags = reader.Byte();
+  PyObject* flags = BuildFlags(reader);
+  if (!flags) return nullptr;
   PyObject* r = PyStructSequence_New(gResults[static_cast<int>(kind)]);
-  if (!r) return nullptr;
-  int next = 0;
-  switch (kind) {
-    case Kind::Name: {
-      const int count = reader.Byte();
-      PyObject* names = PyTuple_New(count);
-      if (!names) return Py_DECREF(r), nullptr;
-      PyStructSequence_SET_ITEM(r, 0, names);
-      for (int n = 0; n < count; ++n) {
-        PyObject* rec = BuildNameRecord(reader);
-        if (!rec) return Py_DECREF(r), nullptr;
-        PyTuple_SET_ITEM(names, n, rec);
-      }
-      PyObject_GC_UnTrack(names);
-      PyObject* countObj = PyLong_FromLong(count);
-      if (!countObj) return Py_DECREF(r), nullptr;
-      PyStructSequence_SET_ITEM(r, 1, countObj);
-      if (!SetTexts(r, reader, 2, 1)) return Py_DECREF(r), nullptr;
-      next = 3;
-      break;
+  if (!r) return Py_DECREF(flags), nullptr;
+  PyStructSequence_SET_ITEM(r, Py_SIZE(r) - 1, flags);
+  if (kind == Kind::Name) {
+    const int count = reader.Byte();
+    PyObject* names = PyTuple_New(count);
+    if (!names) return Py_DECREF(r), nullptr;
+    PyStructSequence_SET_ITEM(r, 0, names);
+    for (int n = 0; n < count; ++n) {
+      PyObject* rec = BuildNameRecord(reader);
+      if (!rec) return Py_DECREF(r), nullptr;
+      PyTuple_SET_ITEM(names, n, rec);
     }
-    case Kind::Address:
-      next = 15;
-      break;
-    case Kind::City:
-      next = 7;
-      break;
-    case Kind::CanadianCity:
-      next = 4;
-      break;
-    case Kind::Case:
-      next = 1;
-      break;
+    PyObject_GC_UnTrack(names);
+    PyObject* countObj = PyLong_FromLong(count);
+    if (!countObj) return Py_DECREF(r), nullptr;
+    PyStructSequence_SET_ITEM(r, 1, countObj);
+    if (!SetTexts(r, reader, 2, 1)) return Py_DECREF(r), nullptr;
+  } else {
+    const int texts = kind == Kind::Address        ? 15
+                      : kind == Kind::City         ? 7
+                      : kind == Kind::CanadianCity ? 4
+                                                   : 1;
+    if (!SetTexts(r, reader, 0, texts)) return Py_DECREF(r), nullptr;
+    if (kind == Kind::City) {
+      PyObject* ok = reader.Byte() ? Py_True : Py_False;
+      Py_INCREF(ok);
+      PyStructSequence_SET_ITEM(r, texts, ok);
+    }
   }
-  if (kind != Kind::Name && !SetTexts(r, reader, 0, next)) return Py_DECREF(r), nullptr;
-  if (kind == Kind::City) {
-    PyObject* ok = reader.Byte() ? Py_True : Py_False;
-    Py_INCREF(ok);
-    PyStructSequence_SET_ITEM(r, next++, ok);
-  }
-  PyObject* flagNames = FlagNames(flags);
-  if (!flagNames) return Py_DECREF(r), nullptr;
-  Py_INCREF(flagNames);
-  PyStructSequence_SET_ITEM(r, next, flagNames);
   // Texts, numbers and tuples of them cannot be part of a cycle; a batch of
   // results left to the cycle collector would cost it more than the parse.
   PyObject_GC_UnTrack(r);

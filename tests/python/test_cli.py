@@ -1,6 +1,7 @@
 """python -m lexorin KIND: lx's columns and values, over the same code."""
 import csv
 import io
+import json
 import subprocess
 import sys
 
@@ -27,10 +28,19 @@ def test_command_writes_what_lx_writes(kind, flags, sample):
     assert list(got[0])[-1] == "flags"
 
 
-def test_lines_in_json_lines_out_and_errors():
-    done = subprocess.run([sys.executable, "-m", "lexorin", "case", "--format", "jsonl",
-                           "--fields", "cased"], input=b"JOHN SMITH\n", capture_output=True)
-    assert done.stdout.decode() == '{"input": "JOHN SMITH", "cased": "John Smith"}\n'
+@pytest.mark.parametrize("kind,args,stdin", [
+    ("case", [], b"JOHN SMITH\nMARY O'NEIL\n"),
+    ("name", ["--order", "detect", str(SAMPLES / "names.csv")], None),
+])
+def test_json_lines_are_lxs(kind, args, stdin):
+    def run(command):
+        out = subprocess.run(command + ["--format", "jsonl", *args], input=stdin,
+                             capture_output=True, check=True).stdout
+        return [json.loads(line) for line in out.decode().splitlines()]
+    assert run([sys.executable, "-m", "lexorin", kind]) == run([LX, kind, "--quiet"])
+
+
+def test_a_missing_dictionary_stops_the_command():
     done = subprocess.run([sys.executable, "-m", "lexorin", "name", "--dict", "/nonexistent.dct"],
                           input=b"", capture_output=True)
     assert done.returncode != 0

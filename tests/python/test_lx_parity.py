@@ -21,7 +21,7 @@ CASES = [
 
 # Text as lx reads it from a file: accents, letters the code page lacks, bytes that are
 # not UTF-8, a blank line.
-# Each line with the flags its conversion sets.
+# Each line with the flags its conversion sets (the parse may add its own).
 UNICODE_LINES = [("José Müller".encode(), ()), ("Łukasz Nowak".encode(), ("transliterated",)),
                  ("Zoë O'Neil".encode(), ()), (b"Ren\xe9 Dupont", ("invalid_utf8",)),
                  ("Straße 5 Ærø Øst".encode(), ()), (b"", ()),
@@ -56,4 +56,4 @@ def test_text_is_handled_as_lx_handles_it(kind, rules):
     assert len(expected) == len(texts)
     for lx_record, result, (_, flags) in zip(expected, singles, UNICODE_LINES):
         assert_like_lx(lx_record, result)
-        assert result.flags == flags
+        assert tuple(f for f in result.flags if ":" not in f) == flags  # the text's flags

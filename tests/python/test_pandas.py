@@ -28,9 +28,9 @@ def test_columns_are_lx_columns(kind, sample, column, flags, options):
     frame = lexorin.pandas.parse(pd.Series(texts, index=index), kind, **options)
     assert frame.index.equals(index)
     expected = lx_csv(kind, ["--column", column, *flags, str(SAMPLES / sample)])
-    assert list(frame.columns) == [c for c in expected[0] if c not in ("id", column)] + ["flags"]
+    assert list(frame.columns) == [c for c in expected[0] if c not in ("id", column)]
     for (_, row), lx_row in zip(frame.iterrows(), expected):
-        for c in frame.columns.drop("flags"):
+        for c in frame.columns:
             value = row[c]
             assert (str(value).lower() if isinstance(value, bool) else str(value)) == lx_row[c]
 
