@@ -9,9 +9,9 @@
 // stays in the city. No line makes a parse fail; a line that is a single
 // three-character word keeps it as the city.
 //
-// A new dictionary path frees the province table before building it anew;
-// when the new path is no dictionary the parser keeps no table and no path,
-// and finds no province.
+// A new dictionary path builds the province table anew; when the new path is
+// no dictionary the parser keeps the table and the path it had (the reload
+// contract of TLxBaseParser).
 #pragma once
 
 #include <memory>

@@ -20,9 +20,9 @@
 // not made, so that no word behind it is cut off: the word keeps its
 // proper-cased form. No input makes a conversion fail.
 //
-// A new dictionary path frees the four lookups before loading new ones; when
-// that load fails the caser keeps no lookups and no path, and only
-// proper-cases and applies the fixed rules.
+// A new dictionary path loads the four lookups anew; when that load fails the
+// caser keeps the lookups and the path it had (the reload contract of
+// TLxBaseParser).
 #pragma once
 
 #include <cstdint>

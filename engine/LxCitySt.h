@@ -8,9 +8,9 @@
 // An abbreviation the state table lacks is still returned, without name,
 // code or ZIP check. No line makes a parse fail: missing parts stay empty.
 //
-// A new dictionary path frees both state tables before loading new ones;
-// when that load fails the parser keeps no tables and no path, and parses
-// as if every table were empty.
+// A new dictionary path loads both state tables anew; when that load fails
+// the parser keeps the tables and the path it had (the reload contract of
+// TLxBaseParser).
 #pragma once
 
 #include <memory>
