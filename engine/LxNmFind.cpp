@@ -71,6 +71,7 @@ void TLxNameIndex::Clear() {
   keys_.clear();
   slots_.clear();
   mask_ = 0;
+  max_phrase_words_ = 1;
 }
 
 TLxNameIndex::KeyCode TLxNameIndex::Code(std::string_view key) {
@@ -118,18 +119,35 @@ void TLxNameIndex::Add(TLxSimpleSearch& lookup, std::uint8_t contextBit) {
   }
   for (int i = 0; i < list.Count(); ++i) {
     const TLxItem& item = list.Item(i);
-    const KeyCode code = Code(item.Key);
-    Entry& e = SlotOf(item.Key, code);
-    if (e.key == 0) {
-      keys_.push_back(item.Key.view());
-      e.head = code.head;
-      e.key = static_cast<std::uint32_t>(keys_.size());
-      e.length = static_cast<std::uint8_t>(item.Key.size());
-    }
+    Entry& e = EntryOf(item.Key.view());
     e.contexts |= contextBit;
     if (gender) e.genderLevel = static_cast<char>(item.GenderCode);
     if (firm) e.strongFirm = item.Spec_Case != 0;
   }
+  for (int i = 0; i < list.Count(); ++i) MarkPhrase(list.Item(i).Key.view());
+}
+
+TLxNameIndex::Entry& TLxNameIndex::EntryOf(std::string_view key) {
+  if (slots_.size() < 2 * (keys_.size() + 1)) Rehash(slots_.empty() ? 64 : 2 * slots_.size());
+  const KeyCode code = Code(key);
+  Entry& e = SlotOf(key, code);
+  if (e.key == 0) {
+    keys_.push_back(key);
+    e.head = code.head;
+    e.key = static_cast<std::uint32_t>(keys_.size());
+    e.length = static_cast<std::uint8_t>(key.size());
+  }
+  return e;
+}
+
+void TLxNameIndex::MarkPhrase(std::string_view phrase) {
+  const std::size_t firstBlank = phrase.find(' ');
+  if (firstBlank == std::string_view::npos) return;
+  const int words = 1 + static_cast<int>(std::count(phrase.begin(), phrase.end(), ' '));
+  max_phrase_words_ = std::max(max_phrase_words_, words);
+  // The views point into the lookup's own key, which outlives the index.
+  EntryOf(phrase.substr(0, firstBlank)).phraseHead = 1;
+  EntryOf(phrase.substr(phrase.rfind(' ') + 1)).phraseTail = 1;
 }
 
 const TLxNameIndex::Entry* TLxNameIndex::Find(std::string_view word) const {
