@@ -182,6 +182,8 @@ void TLxNameParser::Parse() {
       // without the phrase replacements.
       PrepareSource();
       if (Extended()) {
+        // The rebuilt words get the phrase replacements too (CARE OF).
+        Source.ApplyReplacements();
         MarkWords();
         TakeNicknames();
       }
@@ -475,7 +477,7 @@ void TLxNameParser::ParseReverseName() {
   if (!(Extended() && TakeLastNameBeforeComma())) TakeLastName();
   TakeFirstName();
   if (Extended()) {
-    TakeMiddleWords(NameEnd());
+    TakeMiddleWords(NameEnd(1));
   } else {
     TakeMiddleName();
   }
@@ -730,6 +732,10 @@ void TLxNameParser::GenderByPrefixRule(TLxNameRec& rec) {
     rec.Gender = 'M';
   } else if (rec.Prefix == "MS") {
     rec.Gender = 'F';
+  } else if (const TLxNameIndex::Entry* t = Extended() ? Find(Blanks(rec.Prefix)) : nullptr;
+             t != nullptr && (t->contexts & kTitle) && t->titleGender != 0) {
+    // Extended: the gender a one-title prefix implies (MRS, SISTER, LORD).
+    rec.Gender = static_cast<char>(t->titleGender);
   } else if (rec.Middle.size() > 1) {
     // The first word of the middle name decides (MARY ANN counts as MARY).
     const std::string_view middle = Blanks(rec.Middle);
@@ -936,10 +942,10 @@ bool TLxNameParser::FirstWordIsGiven() {
   return false;
 }
 
-int TLxNameParser::NameEnd() {
+int TLxNameParser::NameEnd(int from) {
   // A name ends before a conjunction or a care-of word (one that is no
   // suffix, as ESTATE is); without one the line is one person.
-  for (int i = 2; i <= Words(); ++i) {
+  for (int i = from; i <= Words(); ++i) {
     const std::string_view w = Word(i);
     if (IsConjunction(w) || (IsCareOfWord(w) && !IsSuffix(w))) return i - 1;
   }

@@ -180,7 +180,9 @@ class TLxNameParser : public TLxBaseParser {
   void PlaceNicknames();
   bool CommaMakesReverse();
   bool FirstWordIsGiven();
-  int NameEnd();
+  // The last word of the name that starts at word 1: the word before the first
+  // conjunction or care-of word from word `from` on, else the last word.
+  int NameEnd(int from = 2);
   int TakeEndParts(int end);
   bool TakeTitleAndOneWord(int end);
   bool TakeParticleLastName(int end);

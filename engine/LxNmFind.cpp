@@ -17,6 +17,23 @@ void TLxGenderize::AddRecord(const TLxDictRecord& record) {
   LastAdded->GenderCode = target.empty() ? 0 : static_cast<std::uint8_t>(target.front());
 }
 
+void TLxTitleSearch::AddRecord(const TLxDictRecord& record) {
+  TLxItem* const previous = LastAdded;
+  LastAdded = nullptr;
+  TLxSimpleSearch::AddRecord(record);
+  if (LastAdded == nullptr) {
+    LastAdded = previous;
+    return;
+  }
+  std::string_view comment = record.CommentsText();
+  while (!comment.empty()) {
+    const std::size_t end = comment.find_first_of(" ,");
+    const std::string_view word = comment.substr(0, end);
+    if (word == "M" || word == "F") LastAdded->GenderCode = static_cast<std::uint8_t>(word[0]);
+    comment = end == std::string_view::npos ? std::string_view() : comment.substr(end + 1);
+  }
+}
+
 bool TLxGenderize::Lookup(std::string_view text) {
   GenderLevel = '9';
   const std::size_t first = text.find_first_not_of(' ');
@@ -109,6 +126,7 @@ void TLxNameIndex::Rehash(std::size_t slotCount) {
 void TLxNameIndex::Add(TLxSimpleSearch& lookup, std::uint8_t contextBit) {
   const bool gender = dynamic_cast<TLxGenderize*>(&lookup) != nullptr;
   const bool firm = dynamic_cast<TLxFirmSearch*>(&lookup) != nullptr;
+  const bool title = dynamic_cast<TLxTitleSearch*>(&lookup) != nullptr;
   TLxList& list = lookup.List();
   const std::size_t needed = keys_.size() + static_cast<std::size_t>(list.Count());
   if (slots_.size() < 2 * needed) {
@@ -123,6 +141,7 @@ void TLxNameIndex::Add(TLxSimpleSearch& lookup, std::uint8_t contextBit) {
     e.contexts |= contextBit;
     if (gender) e.genderLevel = static_cast<char>(item.GenderCode);
     if (firm) e.strongFirm = item.Spec_Case != 0;
+    if (title) e.titleGender = item.GenderCode;
   }
   for (int i = 0; i < list.Count(); ++i) MarkPhrase(list.Item(i).Key.view());
 }

@@ -46,10 +46,13 @@ class TLxLn2Search : public TLxSimpleSearch {
   std::int32_t ContextId() const override { return ctxCompoundLast; }
 };
 
+// Each title keeps the gender it implies as its GenderCode: "M" or "F" when
+// a word of its comment is that letter (COURTESY F for MRS), else 0.
 class TLxTitleSearch : public TLxSimpleSearch {
  public:
   using TLxSimpleSearch::TLxSimpleSearch;
   std::int32_t ContextId() const override { return ctxPrefix; }
+  void AddRecord(const TLxDictRecord& record) override;
 };
 
 class TLxSuffixSearch : public TLxSimpleSearch {
@@ -100,14 +103,15 @@ class TLxGenderize : public TLxSimpleSearch {
 class TLxNameIndex {
  public:
   struct Entry {
-    std::uint64_t head = 0;           // the key's first 8 bytes, folded
-    std::uint32_t key = 0;            // index of the key + 1; 0 marks a free slot
-    std::uint8_t length : 6 = 0;      // key length (at most 41)
-    std::uint8_t phraseHead : 1 = 0;  // the first word of a phrase key
-    std::uint8_t phraseTail : 1 = 0;  // the last word of a phrase key
-    std::uint8_t contexts = 0;        // bits given to Add
-    char genderLevel = '9';           // gender code when a gender lookup holds the word
-    bool strongFirm = false;          // Spec_Case of the firm entry
+    std::uint64_t head = 0;             // the key's first 8 bytes, folded
+    std::uint32_t key : 24 = 0;         // index of the key + 1; 0 marks a free slot
+    std::uint32_t titleGender : 8 = 0;  // "M" or "F" a title implies, else 0
+    std::uint8_t length : 6 = 0;        // key length (at most 41)
+    std::uint8_t phraseHead : 1 = 0;    // the first word of a phrase key
+    std::uint8_t phraseTail : 1 = 0;    // the last word of a phrase key
+    std::uint8_t contexts = 0;          // bits given to Add
+    char genderLevel = '9';             // gender code when a gender lookup holds the word
+    bool strongFirm = false;            // Spec_Case of the firm entry
   };
 
   void Clear();
