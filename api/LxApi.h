@@ -2,9 +2,11 @@
  * LxApi: the Lexorin parsers as plain C functions.
  *
  * Call LxInitParsers once with a dictionary file; then parse one line at a time
- * and read its parts back. One set of parsers serves the whole process: call
- * from one thread at a time, and read a parse's parts before the next parse of
- * the same family.
+ * and read its parts back. One set of parsers serves the whole process. Every
+ * function is safe to call from any thread: the calls are serialised by one
+ * lock, so each call is whole, but the parts read back belong to the last
+ * parse of their family by ANY thread. A program that parses from several
+ * threads serialises each parse with the reads of its parts itself.
  *
  * Conventions shared by every function:
  *   - Integers are 32-bit signed. Strings in are zero-terminated single-byte
@@ -16,7 +18,9 @@
  *   - -1 means failure; LxLastError() then describes it. A success never clears
  *     the last error.
  *   - Option functions take (OptionCode, Value): Value -1 asks for the current
- *     value, any other Value sets it (only its low 8 bits are kept).
+ *     value, any other Value sets it (only its low 8 bits are kept). An option
+ *     with a list of values refuses a value outside it with -1 and keeps its
+ *     value.
  *
  * Example:
  *   char buf[256];
@@ -56,8 +60,8 @@ extern "C" {
  * set. 0 on success; -1 when the file does not exist or is no dictionary (no
  * parsers exist then). */
 LX_API int32_t LX_CALL LxInitParsers(const char* Path);
-/* The most recent failure's text; "" when there was none. Valid until the next
- * failure. */
+/* The most recent failure's text (of any thread); "" when there was none. Valid
+ * in the calling thread until its next call of LxLastError. */
 LX_API const char* LX_CALL LxLastError(void);
 /* Proper-cases Text; Option 1 also upper-cases state abbreviations. At most 255. */
 LX_API int32_t LX_CALL LxConvertCase(const char* Text, int32_t Option, char* Buffer);

@@ -1,7 +1,8 @@
 // The exports of LxApi: a thin shell over the engine's five parsers. Every
 // export catches everything: no C++ exception ever reaches the host. Failures
 // give -1 and set the library-wide last error, which only the next failure
-// replaces.
+// replaces. Every export runs under one lock, so that hosts calling from
+// several threads at once get whole calls, never torn parser state.
 #define LXAPI_BUILDING
 #include "LxApi.h"
 
@@ -9,8 +10,19 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 #include "LxAddr.h"
 #include "LxApiConst.h"
@@ -42,8 +54,40 @@ struct LibraryState {
 };
 
 LibraryState& State() {
-  static LibraryState state;  // created at load, released at unload
+  static LibraryState state;  // created at the first call, released at unload
   return state;
+}
+
+// The one lock of the library. MinGW's runtime without POSIX threads has no
+// std::mutex, hence the system's own lock there.
+class ApiLock {
+ public:
+#ifdef _WIN32
+  void lock() {
+    AcquireSRWLockExclusive(&lock_);
+  }
+  void unlock() {
+    ReleaseSRWLockExclusive(&lock_);
+  }
+
+ private:
+  SRWLOCK lock_ = SRWLOCK_INIT;
+#else
+  void lock() {
+    mutex_.lock();
+  }
+  void unlock() {
+    mutex_.unlock();
+  }
+
+ private:
+  std::mutex mutex_;
+#endif
+};
+
+ApiLock& Lock() {
+  static ApiLock lock;
+  return lock;
 }
 
 int32_t Fail(const char* message) {
@@ -81,16 +125,22 @@ T* NotNull(T* p) {
   return p;
 }
 
-// Like Guard, and turns the export's own refusals into their texts.
+// Like Guard, under the library's lock, and turns the export's own refusals
+// into their texts.
 template <typename Body>
 int32_t Export(Body body) noexcept {
-  return Guard([&]() -> int32_t {
-    try {
-      return body();
-    } catch (const Refusal& r) {
-      return Fail(r.message);
-    }
-  });
+  try {
+    std::lock_guard<ApiLock> hold(Lock());
+    return Guard([&]() -> int32_t {
+      try {
+        return body();
+      } catch (const Refusal& r) {
+        return Fail(r.message);
+      }
+    });
+  } catch (...) {
+    return -1;
+  }
 }
 
 int32_t CopyOut(std::string_view value, char* buffer) {
@@ -134,6 +184,16 @@ int32_t AskOrSet(std::uint8_t& stored, int32_t value, bool flag) {
   return 0;
 }
 
+// An option with a list of values: a byte outside 0 .. count-1 would make the
+// parser silently parse nothing, so it is refused and the option keeps its value.
+int32_t AskOrSetChoice(std::uint8_t& stored, int32_t value, int count) {
+  if (value == -1) return stored;
+  const auto low = static_cast<std::uint8_t>(value & 0xFF);
+  if (low >= count) throw Refusal{kMsgInvalidOptionValue};
+  stored = low;
+  return 0;
+}
+
 // The name parser keeps its flags as bool.
 int32_t AskOrSetFlag(bool& stored, int32_t value) {
   if (value == -1) return stored ? 1 : 0;
@@ -170,7 +230,16 @@ LX_API int32_t LX_CALL LxInitParsers(const char* Path) {
 }
 
 LX_API const char* LX_CALL LxLastError(void) {
-  return State().lastError.c_str();
+  // A copy per thread: another thread's failure cannot change the text while
+  // the caller reads it.
+  thread_local std::string text;
+  try {
+    std::lock_guard<ApiLock> hold(Lock());
+    text = State().lastError;
+  } catch (...) {
+    text.clear();
+  }
+  return text.c_str();
 }
 
 LX_API int32_t LX_CALL LxConvertCase(const char* Text, int32_t Option, char* Buffer) {
@@ -242,7 +311,7 @@ LX_API int32_t LX_CALL LxSetNameOption(int32_t OptionCode, int32_t Value) {
     lx::TLxNameParser& p = Names();
     switch (OptionCode) {
       case 0:
-        return AskOrSet(p.NameType, Value, false);
+        return AskOrSetChoice(p.NameType, Value, 3);
       case 1:
         return AskOrSetFlag(p.CheckFirms, Value);
       case 2:
@@ -254,11 +323,11 @@ LX_API int32_t LX_CALL LxSetNameOption(int32_t OptionCode, int32_t Value) {
       case 5:
         return AskOrSetFlag(p.CommaReverse, Value);
       case 6:
-        return AskOrSet(p.PrimarySalutation, Value, false);
+        return AskOrSetChoice(p.PrimarySalutation, Value, 4);
       case 7:
-        return AskOrSet(p.SecondarySalutation, Value, false);
+        return AskOrSetChoice(p.SecondarySalutation, Value, 4);
       case 8:
-        return AskOrSet(p.SalutationError, Value, false);
+        return AskOrSetChoice(p.SalutationError, Value, 2);
       default:
         return Fail(kMsgInvalidOption);
     }

@@ -12,25 +12,47 @@
 
 #include "LxConst.h"
 #include "LxDict.h"
+#include "LxFile.h"
 #include "zbDbf.h"
 
 namespace zeb {
 
 namespace {
 
-// The context list shows the contexts in this order, not in id order.
-constexpr std::array<std::int32_t, 18> kEditorOrder = {
-    lx::ctxCaseLastName, lx::ctxCaseMac,      lx::ctxCaseExceptions, lx::ctxFirms,
-    lx::ctxCareOf,       lx::ctxGenders,      lx::ctxProfTitles,     lx::ctxCompoundLast,
-    lx::ctxPrefix,       lx::ctxSuffix,       lx::ctxUnit,           lx::ctxPoBox,
-    lx::ctxRoutes,       lx::ctxStreetSuffix, lx::ctxDirectionals,   lx::ctxStreetNameStd,
-    lx::ctxStateStd,     lx::ctxStateAbbrev};
+// The context list shows the contexts in this order, not in id order. Only
+// the editor knows which contexts call Spec_Case "Exception" and which it
+// keeps out of its list.
+struct EditorContext {
+  std::int32_t Id;
+  bool UsesException;
+  bool Hidden;
+};
+constexpr std::array<EditorContext, 18> kEditorOrder = {{
+    {lx::ctxCaseLastName, false, false},
+    {lx::ctxCaseMac, false, true},
+    {lx::ctxCaseExceptions, false, false},
+    {lx::ctxFirms, true, false},
+    {lx::ctxCareOf, false, false},
+    {lx::ctxGenders, false, false},
+    {lx::ctxProfTitles, false, false},
+    {lx::ctxCompoundLast, false, false},
+    {lx::ctxPrefix, false, false},
+    {lx::ctxSuffix, true, false},
+    {lx::ctxUnit, true, false},
+    {lx::ctxPoBox, false, false},
+    {lx::ctxRoutes, false, false},
+    {lx::ctxStreetSuffix, false, false},
+    {lx::ctxDirectionals, false, false},
+    {lx::ctxStreetNameStd, false, false},
+    {lx::ctxStateStd, false, false},
+    {lx::ctxStateAbbrev, false, false},
+}};
 
 std::array<TdmContextDef, 18> BuildEditorTable() {
   std::array<TdmContextDef, 18> table{};
   for (std::size_t i = 0; i < kEditorOrder.size(); ++i) {
-    const lx::TLxContextInfo* info = lx::FindContext(kEditorOrder[i]);
-    table[i] = {info->Id, info->Name, info->SpecCaseCaption == "Exception", !info->ListedByEditor};
+    const EditorContext& c = kEditorOrder[i];
+    table[i] = {c.Id, lx::ContextName(c.Id), c.UsesException, c.Hidden};
   }
   return table;
 }
@@ -57,42 +79,42 @@ std::int16_t ContextIdOf(double id, const char* what, long long number, const st
   return static_cast<std::int16_t>(whole);
 }
 
-// The merge log, appended to. A failed write is remembered and reported when
-// the log is closed, so the merge itself can finish its clean-up first.
+// The merge log. New lines go after the old ones, but the log is replaced as
+// a whole through the file writer, so a crash during a merge never leaves a
+// half-written log. A failed write is remembered and reported when the log is
+// closed, so the merge itself can finish its clean-up first.
 class MergeLog {
  public:
-  explicit MergeLog(std::string path) : path_(std::move(path)) {
-    file_ = std::fopen(path_.c_str(), "ab");
-    if (!file_) lx::ThrowFileError("open", path_);
-  }
-  ~MergeLog() {
-    if (file_) std::fclose(file_);
+  explicit MergeLog(const std::string& path) : path_(path), out_(path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(out_.Target(), ec)) return;
+    lx::FilePtr old = lx::OpenForReading(out_.Target());
+    char buf[1 << 14];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, old.get())) > 0)
+      if (std::fwrite(buf, 1, n, out_.File()) != n) break;
+    if (std::ferror(old.get())) lx::ThrowFileError("read", path_);
   }
   MergeLog(const MergeLog&) = delete;
   MergeLog& operator=(const MergeLog&) = delete;
 
   void Line(std::string_view text) {
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() ||
-        std::fwrite("\r\n", 1, 2, file_) != 2)
-      Failed();
+    if (!out_.File()) return;
+    std::fwrite(text.data(), 1, text.size(), out_.File());
+    std::fwrite("\r\n", 1, 2, out_.File());
   }
   // Throws when any write failed, unless quiet.
   void Close(bool quiet) {
-    if (std::fclose(file_) != 0) Failed();
-    file_ = nullptr;
-    if (error_ && !quiet) {
-      errno = error_;
-      lx::ThrowFileError("write", path_);
+    try {
+      out_.Commit();
+    } catch (const lx::LxError&) {
+      if (!quiet) throw;
     }
   }
 
  private:
-  void Failed() {
-    if (!error_) error_ = errno ? errno : EIO;
-  }
   std::string path_;
-  std::FILE* file_ = nullptr;
-  int error_ = 0;
+  lx::TLxFileWriter out_;
 };
 
 std::string Stamp(const TdmClock& clock) {
@@ -270,6 +292,7 @@ void TdmData::LoadDictionary(const std::string& path) {
   // when every record has come: a half-read file under the new name would
   // overwrite the real file at the next save.
   auto table = std::make_unique<TdmTable>();
+  std::string truncated;
   try {
     BulkScope bulk(*this);
     lx::TLxDictReader reader(path);
@@ -293,6 +316,7 @@ void TdmData::LoadDictionary(const std::string& path) {
       e.Hidden = r.Hidden != 0;
       table->Append(e);
     }
+    if (reader.Truncated()) truncated = lx::TruncatedMessage(path, reader.RecordsRead());
   } catch (...) {
     ShowStatistics();
     throw;
@@ -306,6 +330,7 @@ void TdmData::LoadDictionary(const std::string& path) {
   NotifyReset();
   changes_ = 0;
   ShowStatistics();
+  if (!truncated.empty()) outlets_.ShowWarning(kTruncatedCaption, truncated);
 }
 
 void TdmData::SaveDictionary(const std::string& path) {
@@ -468,12 +493,14 @@ void TdmData::MergeDictionary(const std::string& path) {
   MergeLog log(LogPathOf(file_name_));
   long long read = 0;
   int added = 0;
+  std::string truncated;
   std::vector<std::int32_t> keys;
   log.Line(kLogSeparator);
   log.Line(Stamp(clock_) + " Merging Dictionary: " + path);
   log.Line(kLogSeparator);
 
   const auto finish = [&](bool failed) {
+    if (!truncated.empty()) log.Line(Stamp(clock_) + " " + truncated);
     log.Line(kLogSeparator);
     log.Line(Stamp(clock_) + Format(" Added %d entries from dictionary: ", added) + path);
     log.Line(kLogSeparator);
@@ -511,6 +538,7 @@ void TdmData::MergeDictionary(const std::string& path) {
       log.Line(Stamp(clock_) + "Added entry to context: " + ContextNameOf(context) +
                ", Source: " + std::string(source) + ".");
     }
+    if (reader.Truncated()) truncated = lx::TruncatedMessage(path, reader.RecordsRead());
   } catch (...) {
     finish(true);
     throw;
@@ -519,6 +547,7 @@ void TdmData::MergeDictionary(const std::string& path) {
   outlets_.ShowInformation(
       kMergeSummaryCaption,
       Format("%d of %lld entries have been added to current dictionary", added, read));
+  if (!truncated.empty()) outlets_.ShowWarning(kTruncatedCaption, truncated);
 }
 
 void TdmData::ImportContext(const std::string& path) {

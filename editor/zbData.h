@@ -52,6 +52,8 @@ inline constexpr std::string_view kMsgUnsavedQuestion =
     "Click YES to save it, click NO to continue without saving changes.\n"
     "If you click cancel the current dictionary will remain active.";
 inline constexpr std::string_view kMergeSummaryCaption = "Merge was successful";
+// The caption of the warning about a file that ends inside a record.
+inline constexpr std::string_view kTruncatedCaption = "Truncated dictionary";
 // A plus sign, 111 hyphens and a plus sign.
 inline const std::string kLogSeparator = "+" + std::string(111, '-') + "+";
 
@@ -75,7 +77,9 @@ class TdmData {
   TdmData& operator=(const TdmData&) = delete;
 
   // Replaces the table by the entries of the file; the header is not read
-  // (the caller checks it). FileName := path, Changes := 0.
+  // (the caller checks it), but a file shorter than a header is refused. A
+  // file that ends inside a record loads its whole records and shows a
+  // warning with their count. FileName := path, Changes := 0.
   virtual void LoadDictionary(const std::string& path);
   virtual void ResetChanges();
   // True when the caller may go on; asks about unsaved changes first.
@@ -87,7 +91,8 @@ class TdmData {
   virtual void ImportContext(const std::string& path);
   // Adds the entries of another dictionary file not present yet (same context
   // and same source text, blanks around it ignored), logs each, shows a
-  // summary and adds the number added to Changes.
+  // summary and adds the number added to Changes. A truncated file is merged
+  // like a load reads it, with the warning in the log and after the summary.
   virtual void MergeDictionary(const std::string& path);
 
   void FillContexts();

@@ -42,6 +42,12 @@ class TdmOutlets {
   virtual TdmAnswer AskYesNoCancel(std::string_view text) = 0;
   // An information box without owner window.
   virtual void ShowInformation(std::string_view caption, std::string_view text) = 0;
+  // A warning box: something the user should know that did not stop the
+  // command (a dictionary file that ends inside a record). Windows without a
+  // warning box of their own show it as information.
+  virtual void ShowWarning(std::string_view caption, std::string_view text) {
+    ShowInformation(caption, text);
+  }
 };
 
 // Keys are KeyField values. Notices name rows of every context; a view of one

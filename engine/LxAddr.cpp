@@ -64,8 +64,7 @@ void TLxAddressParser::ConfigureSource() {
 }
 
 void TLxAddressParser::CreateLookups() {
-  // Built aside and swapped in whole: a dictionary that fails to load leaves
-  // the parser with the lookups it had, never with none.
+  // Built aside and swapped in whole (the reload contract of TLxBaseParser).
   auto suffix = std::make_unique<TLxStSuffixSearch>(DictionaryPath);
   auto unit = std::make_unique<TLxUnitSearch>(DictionaryPath);
   auto direct = std::make_unique<TLxDirectSearch>(DictionaryPath);

@@ -1,5 +1,7 @@
 #include "LxBase.h"
 
+#include <utility>
+
 #include "LxUtils.h"
 
 namespace lx {
@@ -16,8 +18,15 @@ void TLxBaseParser::Construct(const std::string& path) {
 
 void TLxBaseParser::SetDictionaryPath(const std::string& path) {
   if (path == DictionaryPath) return;
-  DictionaryPath = path;
-  CreateLookups();
+  // CreateLookups reads the new path from DictionaryPath; a failure puts the
+  // old one back with the old lookups it left in place.
+  std::string previous = std::exchange(DictionaryPath, path);
+  try {
+    CreateLookups();
+  } catch (...) {
+    DictionaryPath = std::move(previous);
+    throw;
+  }
 }
 
 void TLxBaseParser::SetInput(std::string_view text) {

@@ -10,8 +10,15 @@
 // parser's constructor calls Construct(path) first; that runs ConfigureSource
 // and SetDictionaryPath, which calls CreateLookups.
 //
-// Errors from the tokenizer and from loading the dictionary propagate; the
-// frame catches nothing. One parser serves one thread at a time.
+// Changing the dictionary (the reload contract, the same for every parser):
+// CreateLookups builds the new lookups aside and swaps them in only when all
+// of them have loaded. When loading fails the error propagates and the parser
+// keeps its old path and its old lookups, untouched and working; setting the
+// failed path again (after the file was fixed) loads it again. Setting the
+// path it already has does nothing.
+//
+// Errors from the tokenizer and from loading the dictionary propagate. One
+// parser serves one thread at a time.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +42,8 @@ class TLxBaseParser {
   TLxBaseParser(const TLxBaseParser&) = delete;
   TLxBaseParser& operator=(const TLxBaseParser&) = delete;
 
-  // A different path stores it and creates the lookups anew.
+  // A different path creates the lookups anew and then stores it; see the
+  // reload contract above.
   virtual void SetDictionaryPath(const std::string& path);
   // Input := text upper-cased (a to z only; under the extended rules the
   // accented letters of the code page too); then Parse.
@@ -62,6 +70,8 @@ class TLxBaseParser {
 
   virtual void PrepareSource();
   virtual void DeleteWords(int i, int n) { Source.DeleteWords(i, n); }
+  // Loads the lookups of DictionaryPath; either all of them are replaced or,
+  // on an error, none.
   virtual void CreateLookups() = 0;
   virtual void FreeLookups() = 0;
   virtual void ConfigureSource() { Source.SetRemovable(CharSet()); }

@@ -40,14 +40,12 @@ void TLxCanadianCityParser::PrepareSource() {
 }
 
 void TLxCanadianCityParser::CreateLookups() {
+  // The provinces come from the table below; the file is only checked, and
+  // a file that fails the check keeps the lookup there is (the reload
+  // contract of TLxBaseParser).
+  auto prov = std::make_unique<TLxProvSearch>(DictionaryPath);
   FreeLookups();
-  try {
-    ProvLookup = std::make_unique<TLxProvSearch>(DictionaryPath);
-  } catch (...) {
-    // Forgetting the path lets the same path be set again once it is fixed.
-    DictionaryPath.clear();
-    throw;
-  }
+  ProvLookup = std::move(prov);
   for (const Province& p : kProvinces) AddProvince(p.abbr, p.name);
 }
 

@@ -52,22 +52,20 @@ void TLxCaser::FreeLookups() {
 }
 
 void TLxCaser::CreateLookups() {
+  // Built aside and swapped in whole (the reload contract of TLxBaseParser).
+  auto exceptions = std::make_unique<TLxCaseExc>(DictionaryPath);
+  auto lastNames = std::make_unique<TLxCaseLn>(DictionaryPath);
+  auto states = std::make_unique<TLxCaseStates>(DictionaryPath);
+  auto macNames = std::make_unique<TLxCaseMacs>(DictionaryPath);
+  // One pass over the file fills all four, each in file order.
+  const std::array<TLxBaseSearch*, 4> lookups = {exceptions.get(), lastNames.get(), states.get(),
+                                                 macNames.get()};
+  LoadLookups(DictionaryPath, lookups);
   FreeLookups();
-  try {
-    Exceptions = std::make_unique<TLxCaseExc>(DictionaryPath);
-    LastNames = std::make_unique<TLxCaseLn>(DictionaryPath);
-    States = std::make_unique<TLxCaseStates>(DictionaryPath);
-    MacNames = std::make_unique<TLxCaseMacs>(DictionaryPath);
-    // One pass over the file fills all four, each in file order.
-    const std::array<TLxBaseSearch*, 4> lookups = {Exceptions.get(), LastNames.get(), States.get(),
-                                                   MacNames.get()};
-    LoadLookups(DictionaryPath, lookups);
-  } catch (...) {
-    // Forgetting the path lets the same path be set again once it is fixed.
-    FreeLookups();
-    DictionaryPath.clear();
-    throw;
-  }
+  Exceptions = std::move(exceptions);
+  LastNames = std::move(lastNames);
+  States = std::move(states);
+  MacNames = std::move(macNames);
 }
 
 void TLxCaser::SetInput(std::string_view text) {

@@ -21,19 +21,15 @@ void TLxCityStParser::FreeLookups() {
 }
 
 void TLxCityStParser::CreateLookups() {
+  // Built aside and swapped in whole (the reload contract of TLxBaseParser):
+  // half a set would answer some states and not others.
+  auto state = std::make_unique<TLxStateSearch>(DictionaryPath);
+  state->LoadFromFile();
+  auto conv = std::make_unique<TLxStateConvSearch>(DictionaryPath);
+  conv->LoadFromFile();
   FreeLookups();
-  try {
-    StateLookup = std::make_unique<TLxStateSearch>(DictionaryPath);
-    StateLookup->LoadFromFile();
-    StateConvLookup = std::make_unique<TLxStateConvSearch>(DictionaryPath);
-    StateConvLookup->LoadFromFile();
-  } catch (...) {
-    // Half a set of tables would answer some states and not others; none is
-    // honest, and forgetting the path lets the same path be set again.
-    FreeLookups();
-    DictionaryPath.clear();
-    throw;
-  }
+  StateLookup = std::move(state);
+  StateConvLookup = std::move(conv);
 }
 
 void TLxCityStParser::Parse() {

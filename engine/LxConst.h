@@ -41,9 +41,7 @@ enum TLxContextId : std::int32_t {
 
 struct TLxContextInfo {
   std::int32_t Id;
-  std::string_view Name;             // the editor's name, also the dictionary source's file name
-  std::string_view SpecCaseCaption;  // what the editor calls the Spec_Case flag
-  bool ListedByEditor;
+  std::string_view Name;  // the editor's name, also the dictionary source's file name
 };
 
 // Every context that has a name, in id order. Context 9999 has none: its

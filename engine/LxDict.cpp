@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 
 #include "LxConst.h"
 
@@ -16,6 +15,8 @@ namespace {
 
 constexpr std::size_t kReadBuffer = 1 << 16;
 constexpr double kUnixEpochDayCount = 25569.0;  // 1 January 1970
+constexpr double kFirstDayCount = -693593.0;    // 1 January 0001
+constexpr double kLastDayCount = 2958466.0;     // 1 January 10000
 
 template <typename T>
 void PutLE(unsigned char* p, T value) {
@@ -45,24 +46,22 @@ void TransformField(char (&field)[kDictTextField], bool encode) {
   throw LxError(msg);
 }
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-FilePtr OpenForReading(const std::string& path) {
-  FilePtr f(std::fopen(path.c_str(), "rb"));
-  if (!f) ThrowFileError("open", path);
-  return f;
-}
-
 // Reads up to n bytes at offset; returns how many came.
 std::size_t ReadAt(std::FILE* f, long offset, unsigned char* out, std::size_t n) {
   if (std::fseek(f, offset, SEEK_SET) != 0) return 0;
   return std::fread(out, 1, n, f);
 }
 
+// The size of an open file, or -1 when it cannot be told.
+long FileSize(std::FILE* f) {
+  if (std::fseek(f, 0, SEEK_END) != 0) return -1;
+  return std::ftell(f);
+}
+
 std::uint8_t CheckHeader(std::FILE* f, const std::string& path) {
+  // A file shorter than the header would read as an empty dictionary.
+  const long size = FileSize(f);
+  if (size >= 0 && size < static_cast<long>(kDictHeaderSize)) ThrowNotADictionary(path);
   unsigned char magic[3] = {};
   if (ReadAt(f, 0, magic, 3) != 3) ThrowNotADictionary(path);
   if (magic[0] == 0 && magic[1] == 0 && magic[2] == 0) {
@@ -78,12 +77,6 @@ std::uint8_t CheckHeader(std::FILE* f, const std::string& path) {
 }
 
 }  // namespace
-
-void ThrowFileError(std::string_view action, const std::string& path) {
-  const int err = errno;
-  throw LxError("Cannot " + std::string(action) + " file \"" + path +
-                "\": " + (err ? std::strerror(err) : "unknown error"));
-}
 
 std::string_view TLxDictRecord::FieldText(const char (&field)[kDictTextField]) {
   return {field, strnlen(field, kDictTextField)};
@@ -153,25 +146,25 @@ std::uint8_t CheckDictionary(const std::string& path) {
 }
 
 TLxDictReader::TLxDictReader(const std::string& path)
-    : path_(path), file_(OpenForReading(path).release()), buffer_(new char[kReadBuffer]) {
-  std::setvbuf(file_, buffer_.get(), _IOFBF, kReadBuffer);
-}
-
-TLxDictReader::~TLxDictReader() {
-  std::fclose(file_);
+    : path_(path), buffer_(std::make_unique<char[]>(kReadBuffer)), file_(OpenForReading(path)) {
+  std::setvbuf(file_.get(), buffer_.get(), _IOFBF, kReadBuffer);
+  const long size = FileSize(file_.get());
+  if (size >= 0 && size < static_cast<long>(kDictHeaderSize)) ThrowNotADictionary(path_);
 }
 
 void TLxDictReader::SeekRecords() {
-  if (std::fseek(file_, static_cast<long>(kDictHeaderSize), SEEK_SET) != 0)
+  if (std::fseek(file_.get(), static_cast<long>(kDictHeaderSize), SEEK_SET) != 0)
     ThrowFileError("read", path_);
   at_records_ = true;
+  truncated_ = false;
+  records_read_ = 0;
 }
 
 TLxDictHeader TLxDictReader::ReadHeader() {
   TLxDictHeader h;
-  h.FormatFlag = CheckHeader(file_, path_);
+  h.FormatFlag = CheckHeader(file_.get(), path_);
   unsigned char raw[kDictHeaderSize] = {};
-  if (ReadAt(file_, 0, raw, kDictHeaderSize) >= 16 && std::memcmp(raw, "LXC", 3) == 0)
+  if (ReadAt(file_.get(), 0, raw, kDictHeaderSize) >= 16 && std::memcmp(raw, "LXC", 3) == 0)
     h.SavedAt = GetLE<double>(raw + 8);
   at_records_ = false;
   return h;
@@ -180,18 +173,25 @@ TLxDictHeader TLxDictReader::ReadHeader() {
 bool TLxDictReader::Next(TLxDictRecord& record) {
   if (!at_records_) SeekRecords();
   unsigned char bytes[kDictRecordSize];
-  const std::size_t got = std::fread(bytes, 1, kDictRecordSize, file_);
+  const std::size_t got = std::fread(bytes, 1, kDictRecordSize, file_.get());
   if (got < kDictRecordSize) {
-    if (std::ferror(file_)) ThrowFileError("read", path_);
+    if (std::ferror(file_.get())) ThrowFileError("read", path_);
+    if (got > 0) truncated_ = true;
     return false;
   }
   DecodeRecord(bytes, record);
+  ++records_read_;
   return true;
 }
 
+std::string TruncatedMessage(const std::string& path, std::uint64_t records) {
+  return path + " is truncated: " + std::to_string(records) + " whole record" +
+         (records == 1 ? "" : "s") + " read";
+}
+
 std::uint64_t TLxDictReader::TrailingBytes() {
-  if (std::fseek(file_, 0, SEEK_END) != 0) ThrowFileError("read", path_);
-  const long size = std::ftell(file_);
+  if (std::fseek(file_.get(), 0, SEEK_END) != 0) ThrowFileError("read", path_);
+  const long size = std::ftell(file_.get());
   at_records_ = false;
   if (size < static_cast<long>(kDictHeaderSize)) return 0;
   return static_cast<std::uint64_t>(size - kDictHeaderSize) % kDictRecordSize;
@@ -199,43 +199,26 @@ std::uint64_t TLxDictReader::TrailingBytes() {
 
 void WriteDictionary(const std::string& path, std::span<const TLxDictRecord> records,
                      double savedAt, std::uint8_t formatFlag) {
-  const std::string temp = path + ".tmp~";
-  {
-    FilePtr f(std::fopen(temp.c_str(), "wb"));
-    if (!f) ThrowFileError("create", temp);
-    unsigned char header[kDictHeaderSize] = {'L', 'X', 'C', formatFlag};
-    PutLE<double>(header + 8, savedAt);
-    bool ok = std::fwrite(header, 1, kDictHeaderSize, f.get()) == kDictHeaderSize;
-    unsigned char bytes[kDictRecordSize];
-    for (const TLxDictRecord& in : records) {
-      if (!ok) break;
-      TLxDictRecord r;  // zero-filled: nothing but the texts reaches the file
-      r.ContextId = in.ContextId;
-      r.Spec_Case = in.Spec_Case;
-      r.Active = in.Active;
-      TLxDictRecord::SetField(r.Source, in.SourceText());
-      TLxDictRecord::SetField(r.Target, in.TargetText());
-      TLxDictRecord::SetField(r.Comments, in.CommentsText());
-      r.Date_Upd = in.Date_Upd;
-      r.Hidden = in.Hidden;
-      ScrambleRecord(r);
-      EncodeRecord(r, bytes);
-      ok = std::fwrite(bytes, 1, kDictRecordSize, f.get()) == kDictRecordSize;
-    }
-    if (!ok || std::fflush(f.get()) != 0) {
-      const int err = errno;
-      f.reset();
-      std::remove(temp.c_str());
-      errno = err;
-      ThrowFileError("write", temp);
-    }
+  TLxFileWriter out(path);
+  unsigned char header[kDictHeaderSize] = {'L', 'X', 'C', formatFlag};
+  PutLE<double>(header + 8, savedAt);
+  out.Write({reinterpret_cast<const char*>(header), kDictHeaderSize});
+  unsigned char bytes[kDictRecordSize];
+  for (const TLxDictRecord& in : records) {
+    TLxDictRecord r;  // zero-filled: nothing but the texts reaches the file
+    r.ContextId = in.ContextId;
+    r.Spec_Case = in.Spec_Case;
+    r.Active = in.Active;
+    TLxDictRecord::SetField(r.Source, in.SourceText());
+    TLxDictRecord::SetField(r.Target, in.TargetText());
+    TLxDictRecord::SetField(r.Comments, in.CommentsText());
+    r.Date_Upd = in.Date_Upd;
+    r.Hidden = in.Hidden;
+    ScrambleRecord(r);
+    EncodeRecord(r, bytes);
+    out.Write({reinterpret_cast<const char*>(bytes), kDictRecordSize});
   }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::remove(temp.c_str());
-    throw LxError("Cannot replace file \"" + path + "\": " + ec.message());
-  }
+  out.Commit();
 }
 
 double DayCountFromUnix(std::int64_t seconds) {
@@ -268,7 +251,8 @@ double DayCountNow() {
 }
 
 std::string FormatDayCount(double dayCount) {
-  if (!std::isfinite(dayCount)) return "invalid date";
+  // Years 1 to 9999 only: beyond them the conversions below overflow.
+  if (!(dayCount >= kFirstDayCount && dayCount < kLastDayCount)) return "invalid date";
   const double whole = std::floor(dayCount);
   std::int64_t z = static_cast<std::int64_t>(whole) - 25569 + 719468;  // days since 0000-03-01
   const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;

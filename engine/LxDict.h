@@ -7,11 +7,13 @@
 // flag 0). Records: ContextId (int32), Spec_Case, Active, Source[41],
 // Target[41], Comments[41], Date_Upd (double), Hidden. Source and Target are
 // stored scrambled; Comments in clear. The file ends after the last whole
-// record; a trailing partial record is ignored.
+// record; a trailing partial record is ignored, but the reader tells about it
+// so that programs can warn that the file is truncated.
 //
-// Errors: a file that is not a dictionary throws LxError("<path> is not a
-// valid dictionary"); a file that cannot be opened, read or written throws
-// LxError naming the file and the system's reason.
+// Errors: a file that is not a dictionary (including one shorter than its
+// header) throws LxError("<path> is not a valid dictionary"); a file that
+// cannot be opened, read or written throws LxError naming the file and the
+// system's reason.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "LxFile.h"
 #include "LxTypes.h"
 
 namespace lx {
@@ -72,11 +75,11 @@ struct TLxDictHeader {
 };
 
 // Reads the records of a dictionary file in file order, from offset 32 until
-// fewer than 138 bytes remain. The file is open while the reader lives.
+// fewer than 138 bytes remain. The file is open while the reader lives. A file
+// shorter than the header is refused at construction.
 class TLxDictReader {
  public:
   explicit TLxDictReader(const std::string& path);
-  ~TLxDictReader();
   TLxDictReader(const TLxDictReader&) = delete;
   TLxDictReader& operator=(const TLxDictReader&) = delete;
 
@@ -87,28 +90,38 @@ class TLxDictReader {
   // Bytes after the last whole record (a partial record).
   std::uint64_t TrailingBytes();
 
+  // Whole records Next has returned since the records were last reached.
+  std::uint64_t RecordsRead() const { return records_read_; }
+  // True once Next has met a partial record at the end of the file.
+  bool Truncated() const { return truncated_; }
+
  private:
   std::string path_;
-  std::FILE* file_ = nullptr;
-  bool at_records_ = false;
+  // Declared before the file: the buffer must outlive the stream using it.
   std::unique_ptr<char[]> buffer_;
+  FilePtr file_;
+  bool at_records_ = false;
+  bool truncated_ = false;
+  std::uint64_t records_read_ = 0;
   void SeekRecords();
 };
 
+// The warning for a file that ends inside a record: "<path> is truncated:
+// <n> whole records read".
+std::string TruncatedMessage(const std::string& path, std::uint64_t records);
+
 // Writes a dictionary file: the header with formatFlag and savedAt, then every
 // record zero-filled and scrambled. The records are given in clear. The file
-// is written beside path under a temporary name and renamed at the end, so a
-// failure leaves an existing file untouched.
+// is written through TLxFileWriter: a failure leaves an existing file
+// untouched, and the new file is on disk when the call returns.
 void WriteDictionary(const std::string& path, std::span<const TLxDictRecord> records,
                      double savedAt, std::uint8_t formatFlag = kCurrentFormatFlag);
 
 // Day counts: days since 30 December 1899, the fraction being the time of day.
 double DayCountFromUnix(std::int64_t seconds);  // seconds taken as wall-clock time
 double DayCountNow();                           // local time
-// "YYYY-MM-DD HH:MM:SS", or "YYYY-MM-DD" when the fraction is zero.
+// "YYYY-MM-DD HH:MM:SS", or "YYYY-MM-DD" when the fraction is zero;
+// "invalid date" outside the years 1 to 9999 or when not a number.
 std::string FormatDayCount(double dayCount);
-
-// An LxError naming the file and the system's reason for the current errno.
-[[noreturn]] void ThrowFileError(std::string_view action, const std::string& path);
 
 }  // namespace lx

@@ -78,14 +78,14 @@ bool TLxList::Search(std::string_view key, int& index) {
   while (lo <= hi) {
     const int mid = static_cast<int>(static_cast<unsigned>(lo + hi) >> 1);
     // The prefix decides most steps without touching the item itself. Equal
-    // prefixes of a key shorter than 8 bytes end in zero on both sides, so
-    // both keys end inside the prefix and are equal.
+    // prefixes say nothing about the lengths (a word may hold NUL bytes, which
+    // pad the same as an end), so the whole keys decide then.
     const std::uint64_t mp = prefixes_[mid];
     int c = 0;
     if (mp != kp)
       c = mp < kp ? -1 : 1;
-    else if (key.size() >= 8)
-      c = CompareKeys(items_[mid]->Key.view().substr(8), key.substr(8));
+    else
+      c = CompareKeys(items_[mid]->Key.view(), key);
     if (c < 0) {
       lo = mid + 1;
     } else {

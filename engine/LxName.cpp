@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <tuple>
 
 #include "LxUtils.h"
 
@@ -109,24 +110,39 @@ const TLxNameIndex::Entry* TLxNameParser::Find(std::string_view w) const {
 }
 
 void TLxNameParser::CreateLookups() {
-  FreeLookups();
-  Genderize = std::make_unique<TLxGenderize>(DictionaryPath);
-  TitleSearch = std::make_unique<TLxTitleSearch>(DictionaryPath);
-  SuffixSearch = std::make_unique<TLxSuffixSearch>(DictionaryPath);
-  FamilySearch = std::make_unique<TLxFamilySearch>(DictionaryPath);
-  JobSearch = std::make_unique<TLxJobSearch>(DictionaryPath);
-  Ln2Search = std::make_unique<TLxLn2Search>(DictionaryPath);
-  FirmSearch = std::make_unique<TLxFirmSearch>(DictionaryPath);
-  CareOfSearch = std::make_unique<TLxCareOfSearch>(DictionaryPath);
-  LoadContexts();
-  WordIndex.Add(*Genderize, kGiven);
-  WordIndex.Add(*TitleSearch, kTitle);
-  WordIndex.Add(*SuffixSearch, kSuffix);
-  WordIndex.Add(*FamilySearch, kFamily);
-  WordIndex.Add(*JobSearch, kJob);
-  WordIndex.Add(*Ln2Search, kLn2);
-  WordIndex.Add(*CareOfSearch, kCareOf);
-  WordIndex.Add(*FirmSearch, kFirm);
+  // The old set waits aside and comes back if the new one fails to load.
+  auto old = std::make_tuple(std::move(Genderize), std::move(TitleSearch), std::move(SuffixSearch),
+                             std::move(FamilySearch), std::move(JobSearch), std::move(Ln2Search),
+                             std::move(FirmSearch), std::move(CareOfSearch));
+  const auto index = [this] {
+    WordIndex.Clear();
+    if (!Genderize) return;
+    WordIndex.Add(*Genderize, kGiven);
+    WordIndex.Add(*TitleSearch, kTitle);
+    WordIndex.Add(*SuffixSearch, kSuffix);
+    WordIndex.Add(*FamilySearch, kFamily);
+    WordIndex.Add(*JobSearch, kJob);
+    WordIndex.Add(*Ln2Search, kLn2);
+    WordIndex.Add(*CareOfSearch, kCareOf);
+    WordIndex.Add(*FirmSearch, kFirm);
+  };
+  try {
+    Genderize = std::make_unique<TLxGenderize>(DictionaryPath);
+    TitleSearch = std::make_unique<TLxTitleSearch>(DictionaryPath);
+    SuffixSearch = std::make_unique<TLxSuffixSearch>(DictionaryPath);
+    FamilySearch = std::make_unique<TLxFamilySearch>(DictionaryPath);
+    JobSearch = std::make_unique<TLxJobSearch>(DictionaryPath);
+    Ln2Search = std::make_unique<TLxLn2Search>(DictionaryPath);
+    FirmSearch = std::make_unique<TLxFirmSearch>(DictionaryPath);
+    CareOfSearch = std::make_unique<TLxCareOfSearch>(DictionaryPath);
+    LoadContexts();
+    index();
+  } catch (...) {
+    std::tie(Genderize, TitleSearch, SuffixSearch, FamilySearch, JobSearch, Ln2Search, FirmSearch,
+             CareOfSearch) = std::move(old);
+    index();
+    throw;
+  }
 }
 
 void TLxNameParser::FreeLookups() {

@@ -1,12 +1,21 @@
 #!/usr/bin/env python3
 """Regenerate the dictionary source (data/dictionary/*.tsv) from reference data.
 
-Usage: import-reference-data.py REFERENCE_DIR [--out DIR]
+Usage: import-reference-data.py REFERENCE_DIR [--out DIR] [--update-hashes]
 
 REFERENCE_DIR holds the reference tables (street_suffixes.tsv, given_names.tsv,
-...; see data/dictionary/README.md for what each one feeds). The output folder
-defaults to data/dictionary next to this script's folder. Every context file is
-rewritten; nothing else in the folder is touched.
+...; see data/dictionary/README.md for what each one feeds). Each table must
+match its SHA-256 in data/dictionary/reference.sha256, so that the dictionary is
+rebuilt from exactly the tables it was made from; --update-hashes records the
+tables given instead (after a deliberate update of the reference data).
+
+The output folder defaults to data/dictionary next to this script's folder.
+Every context file is first written to a temporary folder beside it and moved
+into place only when all of them were built, so a failure leaves the old files;
+nothing else in the folder is touched.
+
+Keys compare as the engine compares them: ASCII letters fold, every other byte
+is itself (so "É" and "é" are two keys).
 
 The reference tables are facts; the choices made while turning them into
 dictionary entries (which rows are left out, which target a row gets, when the
@@ -15,8 +24,11 @@ reason next to each. A summary of what was left out goes to standard error.
 """
 
 import argparse
+import hashlib
 import os
+import shutil
 import sys
+import tempfile
 
 HEADER = "source\ttarget\texception\tactive\tcomments\thidden"
 MAX_TEXT = 40  # a record's text fields hold 40 characters plus a terminator
@@ -25,6 +37,21 @@ MAX_TEXT = 40  # a record's text fields hold 40 characters plus a terminator
 # every such person at the start of a line (DEAN SMITH). The count is the
 # number of SSA births, 1880-2020, under that name.
 COMMON_GIVEN_NAME = 10000
+
+
+# --------------------------------------------------------------------------
+# Case, as the engine sees it: a to z only
+
+_ASCII_UPPER = str.maketrans("abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ")
+_ASCII_LOWER = str.maketrans("ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz")
+
+
+def ascii_upper(text):
+    return text.translate(_ASCII_UPPER)
+
+
+def ascii_lower(text):
+    return text.translate(_ASCII_LOWER)
 
 
 # --------------------------------------------------------------------------
@@ -271,7 +298,7 @@ def case_exceptions(ref_dir, report):
         if word in CASE_EXCEPTIONS_LEFT_OUT:
             report.skip("cc.exceptions", word, CASE_EXCEPTIONS_LEFT_OUT[word])
             continue
-        if written.upper() != word or not is_word(written):
+        if ascii_upper(written) != word or not is_word(written):
             report.skip("cc.exceptions", word, f"written form {written!r} is not the same one word")
             continue
         if word in suffixes:
@@ -279,7 +306,7 @@ def case_exceptions(ref_dir, report):
             continue
         entries.append(Entry(word, written, False, f"{r['context']} {r['position']}"))
     for word, why in LOWER_CASE_PARTICLES:
-        entries.append(Entry(word, word.lower(), False, f"NAME particle; {why}"))
+        entries.append(Entry(word, ascii_lower(word), False, f"NAME particle; {why}"))
     return entries
 
 
@@ -410,7 +437,7 @@ def professional_titles(ref_dir, report):
     """801 np.srch.prof: degree, licence or service letters -> written form.
 
     Phrases (LEED AP) are kept: the extended rules read them whole."""
-    entries = [Entry(r["title"], r["written_form"].upper(), False, r["meaning"])
+    entries = [Entry(r["title"], ascii_upper(r["written_form"]), False, r["meaning"])
                for r in read_table(ref_dir, "professional_titles.tsv")]
     for source, target, meaning in PROFESSIONAL_TITLES_ADDED:
         entries.append(Entry(source, target, False, meaning))
@@ -439,7 +466,7 @@ def name_particles(ref_dir, report):
         if r["particle"] in PARTICLES_LEFT_OUT:
             report.skip("np.srch.compound_last", r["particle"], PARTICLES_LEFT_OUT[r["particle"]])
             continue
-        entries.append(Entry(r["particle"], r["written_form"].upper(), False, r["language"]))
+        entries.append(Entry(r["particle"], ascii_upper(r["written_form"]), False, r["language"]))
     return entries
 
 
@@ -562,7 +589,7 @@ def name_suffixes(ref_dir, report):
             continue
         family = yes(r["is_family"])
         note = r["type"] + (", family word" if family else "")
-        entries.append(Entry(r["suffix"], r["written_form"].upper(), family, note))
+        entries.append(Entry(r["suffix"], ascii_upper(r["written_form"]), family, note))
     return entries
 
 
@@ -801,7 +828,7 @@ def rows_for(context_id, name, entries, report):
         if not is_word(e.source) and context_id not in PHRASE_CONTEXTS:
             report.skip(name, e.source, "several words; every lookup sees one word")
             continue
-        key = e.source.upper()
+        key = ascii_upper(e.source)
         if key in seen:
             report.skip(name, e.source,
                         f"duplicate; the first entry (target {seen[key]!r}) is kept")
@@ -815,6 +842,59 @@ def rows_for(context_id, name, entries, report):
     return lines
 
 
+HASHES = "reference.sha256"
+
+
+def sha256_of(path):
+    digest = hashlib.sha256()
+    with open(path, "rb") as f:
+        for block in iter(lambda: f.read(1 << 16), b""):
+            digest.update(block)
+    return digest.hexdigest()
+
+
+def check_inputs(ref_dir, hashes_path, update):
+    """Every reference table read must be the one recorded in hashes_path.
+    With update, returns the hashes to record once the import succeeded."""
+    names = sorted(n for n in os.listdir(ref_dir) if n.endswith(".tsv"))
+    actual = {n: sha256_of(os.path.join(ref_dir, n)) for n in names}
+    if update:
+        return actual
+    try:
+        with open(hashes_path, encoding="utf-8") as f:
+            pairs = [line.split(None, 1) for line in f.read().splitlines() if line.strip()]
+        recorded = {name: digest for digest, name in pairs}
+    except FileNotFoundError:
+        raise SystemExit(f"{hashes_path}: missing; run with --update-hashes to record the tables")
+    problems = [f"{n}: missing" for n in sorted(recorded) if n not in actual]
+    problems += [f"{n}: not recorded" for n in names if n not in recorded]
+    problems += [f"{n}: SHA-256 differs" for n in names
+                 if n in recorded and recorded[n] != actual[n]]
+    if problems:
+        raise SystemExit("reference tables differ from " + hashes_path + ":\n  " +
+                         "\n  ".join(problems) + "\n(--update-hashes accepts them)")
+    return None
+
+
+def write_lines(path, lines):
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
+        f.flush()
+        os.fsync(f.fileno())
+
+
+def write_atomically(path, lines):
+    folder = os.path.dirname(os.path.abspath(path))
+    fd, temp = tempfile.mkstemp(dir=folder, prefix="." + os.path.basename(path) + ".")
+    os.close(fd)
+    try:
+        write_lines(temp, lines)
+        os.replace(temp, path)
+    except BaseException:
+        os.unlink(temp)
+        raise
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("reference_dir", help="folder with the reference tables")
@@ -822,16 +902,34 @@ def main():
                                os.pardir, "data", "dictionary")
     parser.add_argument("--out", default=os.path.normpath(default_out),
                         help="folder to write the context files to (default: %(default)s)")
+    parser.add_argument("--update-hashes", action="store_true",
+                        help="record the SHA-256 of the tables given instead of checking them")
     args = parser.parse_args()
 
     os.makedirs(args.out, exist_ok=True)
+    hashes_path = os.path.join(args.out, HASHES)
+    new_hashes = check_inputs(args.reference_dir, hashes_path, args.update_hashes)
     report = Report()
-    for context_id, name, build in CONTEXTS:
-        lines = rows_for(context_id, name, build(args.reference_dir, report), report)
-        path = os.path.join(args.out, name + ".tsv")
-        with open(path, "w", encoding="utf-8", newline="\n") as f:
-            f.write("\n".join(lines) + "\n")
-        print(f"{name}.tsv: {len(lines) - 1} entries", file=sys.stderr)
+    # Built aside in full first: an error in any context leaves every old file.
+    staging = tempfile.mkdtemp(dir=args.out, prefix=".import-")
+    try:
+        written = []
+        for context_id, name, build in CONTEXTS:
+            lines = rows_for(context_id, name, build(args.reference_dir, report), report)
+            write_lines(os.path.join(staging, name + ".tsv"), lines)
+            written.append(name + ".tsv")
+            print(f"{name}.tsv: {len(lines) - 1} entries", file=sys.stderr)
+        for file_name in written:
+            os.replace(os.path.join(staging, file_name), os.path.join(args.out, file_name))
+        folder = os.open(args.out, os.O_RDONLY)
+        try:
+            os.fsync(folder)
+        finally:
+            os.close(folder)
+    finally:
+        shutil.rmtree(staging, ignore_errors=True)
+    if new_hashes is not None:
+        write_atomically(hashes_path, [f"{h}  {n}" for n, h in new_hashes.items()])
     for line in report.lines:
         print(line, file=sys.stderr)
 

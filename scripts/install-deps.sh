@@ -8,8 +8,11 @@ packages=(
   libgtest-dev libgmock-dev                   # tests
   libbenchmark-dev                            # benchmarks
   libcli11-dev libcsv-dev                     # lx command line, CSV input
+  pkg-config libutf8proc-dev zlib1g-dev       # lx: Unicode transliteration, .gz files
   libshp-dev                                  # Zeb: dBase tables
   qt6-base-dev                                # Zeb: windows, printing, QtTest
+  python3-pytest                              # tests of the import script
+  clang-14 libclang-rt-14-dev                 # fuzzing and ThreadSanitizer (make fuzz)
 )
 
 missing=()

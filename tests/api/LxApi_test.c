@@ -186,6 +186,18 @@ static void NameOptions(void) {
   CHECK(pLxSetNameOption(2, 5) == 0 && pLxSetNameOption(2, -1) == 1);
   CHECK(pLxSetNameOption(6, 259) == 0 && pLxSetNameOption(6, -1) == 3);
   CHECK(pLxSetNameOption(6, 0) == 0);
+  /* A value outside an option's list would parse nothing: refused, value kept. */
+  {
+    const int32_t refused[][2] = {{0, 77}, {0, 3}, {0, 258 + 1}, {6, 4}, {7, 255}, {8, 2}};
+    for (size_t i = 0; i < sizeof refused / sizeof refused[0]; ++i) {
+      const int32_t before = pLxSetNameOption(refused[i][0], -1);
+      CHECK(pLxSetNameOption(refused[i][0], refused[i][1]) == -1 &&
+            ErrorIs("Invalid option Value specified"));
+      CHECK(pLxSetNameOption(refused[i][0], -1) == before);
+    }
+    CHECK(pLxSetNameOption(0, 2) == 0 && pLxSetNameOption(0, -1) == 2);
+    CHECK(pLxSetNameOption(0, 0) == 0);
+  }
   CHECK(pLxSetNameOption(9, 0) == -1 && ErrorIs("Invalid OptionCode specified"));
   CHECK(pLxSetNameOption(-2, -1) == -1);
 }

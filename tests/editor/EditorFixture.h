@@ -25,7 +25,7 @@ class FakeOutlets : public zeb::TdmOutlets {
  public:
   std::vector<std::string> fileNames, statuses, questions;
   std::vector<zeb::TdmCaptions> captions;
-  std::vector<std::pair<std::string, std::string>> informations;
+  std::vector<std::pair<std::string, std::string>> informations, warnings;
   zeb::TdmAnswer answer = zeb::TdmAnswer::Cancel;
   int dialogs = 0;
   std::function<void(zeb::TdmData&)> dialog;  // what the user does in the entry dialog
@@ -43,6 +43,9 @@ class FakeOutlets : public zeb::TdmOutlets {
   }
   void ShowInformation(std::string_view caption, std::string_view text) override {
     informations.emplace_back(caption, text);
+  }
+  void ShowWarning(std::string_view caption, std::string_view text) override {
+    warnings.emplace_back(caption, text);
   }
 };
 

@@ -163,20 +163,26 @@ TEST(ZebLoadSaveTest, LoadReadsEveryWholeRecordWhateverTheHeader) {
     const char* name;
     std::string bytes;
     std::size_t entries;
+    bool truncated;
   };
   const Case cases[] = {
-      {"header only", std::string(32, '\0'), 0},
-      {"shorter than a header", "LXC", 0},
-      {"any header", one, 1},
-      {"partial record at the end", one + std::string(50, 'x'), 1},
+      {"header only", std::string(32, '\0'), 0, false},
+      {"any header", one, 1, false},
+      {"partial record at the end", one + std::string(50, 'x'), 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Editor ed;
-    ed.data.LoadDictionary(lxtest::WriteBytes(dir, "d.dct", c.bytes));
+    const std::string path = lxtest::WriteBytes(dir, "d.dct", c.bytes);
+    ed.data.LoadDictionary(path);
     EXPECT_TRUE(ed.data.IsOpen());
     EXPECT_EQ(ed.data.EntryCount(), c.entries);
     EXPECT_EQ(ed.outlets.statuses.back(), "Records: " + std::to_string(c.entries) + ", Changes: 0");
+    using Warnings = std::vector<std::pair<std::string, std::string>>;
+    Warnings expected;
+    if (c.truncated)
+      expected.emplace_back("Truncated dictionary", path + " is truncated: 1 whole record read");
+    EXPECT_EQ(ed.outlets.warnings, expected);
   }
 }
 
@@ -345,6 +351,7 @@ TEST(ZebFaultTest, FailingLoadKeepsTheDictionaryItHad) {
       {dir.File("folder.dct"), "folder.dct"},  // opens, then fails to read
       {WriteRaw(dir, "wide.dct", {{201, "X", ""}, {201, "Y", ""}, {70000, "Z", ""}}),
        "Context 70000 of record 3"},
+      {lxtest::WriteBytes(dir, "short.dct", "LXC"), "is not a valid dictionary"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

@@ -1,6 +1,8 @@
 // Merge, import and clear: the bulk operations of the dictionary model.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "EditorFixture.h"
@@ -129,6 +131,29 @@ TEST(ZebMergeTest, FailureKeepsAddedEntriesAndClosesTheLogBlock) {
 
   Editor closed;
   EXPECT_NE(ErrorOf([&] { closed.data.MergeDictionary(merged); }), "no error");
+}
+
+TEST(ZebMergeTest, TruncatedFileMergesItsWholeRecordsAndWarns) {
+  Loaded ed({{201, "SMITH", "Smith"}});
+  const std::string log = ed.dir.File("main.log");
+  lxtest::WriteBytes(ed.dir, "main.log", "earlier merges\r\n");
+  ASSERT_EQ(chmod(log.c_str(), 0600), 0);
+  const std::string whole = lxtest::ReadBytes(
+      lxtest::WriteFixtureDictionary(ed.dir, {{201, "A", ""}, {201, "B", ""}}, "other.dct"));
+  const std::string merged =
+      lxtest::WriteBytes(ed.dir, "cut.dct", whole.substr(0, whole.size() - 20));
+  ed.data.MergeDictionary(merged);
+
+  EXPECT_EQ(ed.ViewSources(), (std::vector<std::string>{"A", "SMITH"}));
+  const std::string warning = merged + " is truncated: 1 whole record read";
+  ASSERT_EQ(ed.outlets.warnings.size(), 1u);
+  EXPECT_EQ(ed.outlets.warnings[0].second, warning);
+  const std::string text = lxtest::ReadBytes(log);
+  EXPECT_EQ(text.rfind("earlier merges\r\n", 0), 0u) << "the log keeps what it had";
+  EXPECT_NE(text.find(" " + warning + "\r\n"), std::string::npos) << text;
+  struct stat st {};
+  ASSERT_EQ(stat(log.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST(ZebImportTest, TakesTheSixFieldsInAnyOrderAndSkipsDeletedRows) {

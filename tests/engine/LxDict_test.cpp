@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 
@@ -88,18 +89,33 @@ TEST(LxDictTest, WriterZeroFillsEveryField) {
   EXPECT_EQ(bytes.substr(16, 16), std::string(16, '\0'));
 }
 
-TEST(LxDictTest, PartialTrailingRecordAndHeaderOnlyFilesReadNothingMore) {
+TEST(LxDictTest, ReaderCountsWholeRecordsAndTellsATruncatedFile) {
   TempDir dir;
-  std::string bytes = lxtest::ReadBytes(lxtest::WriteFixtureDictionary(dir, {{101, "A", "B"}}));
-  const std::string path = lxtest::WriteBytes(dir, "partial.dct", bytes + std::string(100, 'x'));
-  lx::TLxDictReader reader(path);
-  TLxDictRecord r;
-  EXPECT_TRUE(reader.Next(r));
-  EXPECT_FALSE(reader.Next(r));
-  EXPECT_EQ(reader.TrailingBytes(), 100u);
-
-  lx::TLxDictReader empty(lxtest::WriteBytes(dir, "header.dct", bytes.substr(0, 32)));
-  EXPECT_FALSE(empty.Next(r));
+  const std::string bytes =
+      lxtest::ReadBytes(lxtest::WriteFixtureDictionary(dir, {{101, "A", "B"}, {101, "C", "D"}}));
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::uint64_t records;
+    bool truncated;
+  } cases[] = {
+      {"whole", bytes, 2, false},
+      {"header only", bytes.substr(0, 32), 0, false},
+      {"inside the second record", bytes.substr(0, 32 + 138 + 100), 1, true},
+      {"inside the first record", bytes.substr(0, 33), 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = lxtest::WriteBytes(dir, "d.dct", c.bytes);
+    lx::TLxDictReader reader(path);
+    TLxDictRecord r;
+    while (reader.Next(r)) {
+    }
+    EXPECT_EQ(reader.RecordsRead(), c.records);
+    EXPECT_EQ(reader.Truncated(), c.truncated);
+    EXPECT_EQ(reader.TrailingBytes(), (c.bytes.size() - 32) % 138);
+  }
+  EXPECT_EQ(lx::TruncatedMessage("d.dct", 1), "d.dct is truncated: 1 whole record read");
 }
 
 std::string HeaderBytes(std::string start, std::size_t size) {
@@ -124,6 +140,9 @@ TEST(LxDictTest, CheckDictionaryAcceptsBothHeaderLayouts) {
       {"wrong magic", HeaderBytes("LXD\x01", 32), -1},
       {"two bytes", "LX", -1},
       {"empty", "", -1},
+      // Shorter than a header: no empty dictionary, whatever it starts with.
+      {"magic and flag only", "LXC\x01", -1},
+      {"one byte short of a header", HeaderBytes("LXC\x01", 31), -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,11 +151,19 @@ TEST(LxDictTest, CheckDictionaryAcceptsBothHeaderLayouts) {
       EXPECT_EQ(lx::CheckDictionary(path), c.flag);
       continue;
     }
+    const std::string expected = path + " is not a valid dictionary";
     try {
       lx::CheckDictionary(path);
       ADD_FAILURE() << "accepted";
     } catch (const LxError& e) {
-      EXPECT_EQ(std::string(e.what()), path + " is not a valid dictionary");
+      EXPECT_EQ(std::string(e.what()), expected);
+    }
+    if (c.bytes.size() >= 32) continue;
+    try {
+      lx::TLxDictReader reader(path);
+      ADD_FAILURE() << "the reader took it";
+    } catch (const LxError& e) {
+      EXPECT_EQ(std::string(e.what()), expected);
     }
   }
 }
@@ -166,7 +193,12 @@ TEST(LxDictTest, DayCountsFormatAsCalendarDates) {
   EXPECT_EQ(lx::FormatDayCount(25569.0), "1970-01-01");
   EXPECT_EQ(lx::FormatDayCount(lx::DayCountFromUnix(1700000000)), "2023-11-14 22:13:20");
   EXPECT_EQ(lx::FormatDayCount(2.0), "1900-01-01");
+  EXPECT_EQ(lx::FormatDayCount(-693593.0), "0001-01-01");
+  EXPECT_EQ(lx::FormatDayCount(2958465.5), "9999-12-31 12:00:00");
   EXPECT_DOUBLE_EQ(lx::DayCountFromUnix(86400), 25570.0);
+  // A damaged header's date: beyond the calendar, never converted.
+  for (double bad : {1e300, -1e300, 2958466.0, -693594.0, std::nan("")})
+    EXPECT_EQ(lx::FormatDayCount(bad), "invalid date") << bad;
 }
 
 }  // namespace

@@ -55,6 +55,32 @@ TEST(TLxListTest, KeepsKeysSortedAndUniqueIgnoringCase) {
   EXPECT_EQ(list.FindExact("MR"), list.Find("mR"));
 }
 
+TEST(TLxListTest, SearchIsTotalForAnyBytes) {
+  TLxList list;
+  for (const char* k : {"ABC", "ABCDEFGH", "ABCDEFGHIJ"}) list.Add(k);
+  using namespace std::string_literals;
+  const struct {
+    std::string key;
+    bool found;
+  } cases[] = {
+      {"ABC"s, true},
+      {"abcdefgh"s, true},
+      // NUL bytes pad a key's prefix like its end does.
+      {"ABC\0"s, false},
+      {"ABC\0\0\0\0\0X"s, false},
+      {"ABCDEFGH\0"s, false},
+      {"ABCDEFGH\0\0\0"s, false},
+      {"\0\0\0\0\0\0\0\0\0"s, false},
+      {""s, false},
+      {std::string(100, '\xff'), false},
+  };
+  for (const auto& c : cases) {
+    int index = -1;
+    EXPECT_EQ(list.Search(c.key, index), c.found) << c.key.size();
+    EXPECT_EQ(list.Find(c.key) != nullptr, c.found) << c.key.size();
+  }
+}
+
 TEST(TLxListTest, BulkUpdateGivesTheSameListAsSortedInsertion) {
   std::mt19937 rng(3);
   std::vector<std::string> keys;

@@ -27,6 +27,9 @@ inline std::vector<std::string> HostileLines() {
   for (int c = 128; c < 256; ++c) high += static_cast<char>(c);
   lines.push_back(high);
   lines.push_back(high + " " + high + " NY 12345");
+  // NUL bytes inside words, after words that are dictionary keys.
+  for (const char* word : {"THE", "MR", "ST", "NY", "JR", "AVENUE"})
+    lines.push_back(word + std::string(9, '\0') + "X " + word + std::string(1, '\0'));
   return lines;
 }
 

@@ -19,6 +19,7 @@
 
 #include "LxCodePage.h"
 #include "Output.h"
+#include "TextCodec.h"
 
 namespace lxtool {
 
@@ -52,50 +53,6 @@ std::string Reason() {
   return std::strerror(errno);
 }
 
-// Texts from files are UTF-8; the engine's are single-byte. A character the
-// code page lacks becomes "?"; bytes that are not UTF-8 at all are taken as
-// they are, as single-byte text.
-std::string_view ToEngineText(std::string_view utf8, std::string& out) {
-  std::size_t bad = 0;
-  if (lx::Utf8ToAnsi(utf8, out, &bad)) return out;
-  std::string part;
-  out.clear();
-  while (true) {
-    const bool ok = lx::Utf8ToAnsi(utf8, part, &bad);
-    out += part;
-    if (ok) return out;
-    // Length of the sequence at bad, when it is well-formed UTF-8.
-    const auto lead = static_cast<unsigned char>(utf8[bad]);
-    const std::size_t len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    bool wellFormed = len > 0 && bad + len <= utf8.size();
-    for (std::size_t k = 1; wellFormed && k < len; ++k)
-      wellFormed = (static_cast<unsigned char>(utf8[bad + k]) & 0xC0) == 0x80;
-    if (!wellFormed) {
-      out.assign(utf8);
-      return out;
-    }
-    out += '?';
-    utf8.remove_prefix(bad + len);
-  }
-}
-
-bool IsUtf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const std::size_t len = b < 0x80    ? 1
-                            : b >= 0xF8 ? 0
-                            : b >= 0xF0 ? 4
-                            : b >= 0xE0 ? 3
-                            : b >= 0xC2 ? 2
-                                        : 0;
-    if (len == 0 || i + len > s.size()) return false;
-    for (std::size_t k = 1; k < len; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += len;
-  }
-  return true;
-}
-
 // One chunk of an input on its way through a worker. Batches are recycled, so
 // that their texts keep their storage and a run allocates little once started.
 struct alignas(64) Batch {
@@ -123,16 +80,10 @@ struct alignas(64) Batch {
   }
 };
 
-bool IsAscii(std::string_view s) {
-  return std::all_of(s.begin(), s.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // A text the engine gave back, in UTF-8: plain ASCII as it is, anything else
 // converted into store.
-std::string_view ToUtf8(std::string_view ansi, std::string& store) {
-  if (IsAscii(ansi)) return ansi;
-  store = lx::AnsiToUtf8(ansi);
+std::string_view ToUtf8(std::string_view engine, std::string& store) {
+  FromEngineText(engine, store);
   return store;
 }
 
@@ -179,14 +130,16 @@ struct alignas(64) Worker {
               const std::vector<std::size_t>& selected, Batch& batch) {
     {
       const std::string& field = rec.fields[column];
-      job->Parse(IsAscii(field) ? std::string_view(field) : ToEngineText(field, text));
+      ToEngineText(field, text);
+      job->Parse(text);
       job->Values(values);
       utf8.resize(values.size());
       if (utf8Store.size() < values.size()) utf8Store.resize(values.size());
       for (std::size_t i = 0; i < values.size(); ++i) utf8[i] = ToUtf8(values[i], utf8Store[i]);
       if (o.format == OutputFormat::Jsonl) {
         JsonObject json(batch.output);
-        json.String("input", IsUtf8(field) ? std::string_view(field) : ToUtf8(field, inputUtf8));
+        RepairUtf8(field, inputUtf8);
+        json.String("input", inputUtf8);
         if (selected.empty()) {
           job->Json(json, kind.columns, utf8);
         } else {

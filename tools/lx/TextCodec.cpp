@@ -1,0 +1,179 @@
+#include "TextCodec.h"
+
+#include <utf8proc.h>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "LxCodePage.h"
+
+namespace lxtool {
+
+namespace {
+
+bool IsAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The code points of the code page's bytes 0x80 to 0x9F; from 0xA0 on, a byte
+// is its own code point. Taken from the engine's conversion, so the two agree.
+const std::array<utf8proc_int32_t, 32>& HighControls() {
+  static const std::array<utf8proc_int32_t, 32> table = [] {
+    std::array<utf8proc_int32_t, 32> t{};
+    for (int b = 0; b < 32; ++b) {
+      const std::string utf8 = lx::AnsiToUtf8(std::string(1, static_cast<char>(0x80 + b)));
+      utf8proc_int32_t cp = -1;
+      utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(utf8.data()),
+                       static_cast<utf8proc_ssize_t>(utf8.size()), &cp);
+      t[static_cast<std::size_t>(b)] = cp;
+    }
+    return t;
+  }();
+  return table;
+}
+
+// The code-page byte of a code point, or 0 when the code page lacks it.
+unsigned char CodePageByte(utf8proc_int32_t cp) {
+  if (cp > 0 && cp < 0x80) return static_cast<unsigned char>(cp);
+  if (cp >= 0xA0 && cp <= 0xFF) return static_cast<unsigned char>(cp);
+  const auto& high = HighControls();
+  for (std::size_t b = 0; b < high.size(); ++b)
+    if (high[b] == cp) return static_cast<unsigned char>(0x80 + b);
+  return 0;
+}
+
+// Letters that Unicode does not decompose, with the spelling readers expect.
+constexpr std::pair<utf8proc_int32_t, const char*> kNoDecomposition[] = {
+    {0x0110, "D"}, {0x0111, "d"}, {0x0126, "H"}, {0x0127, "h"}, {0x0131, "i"}, {0x0138, "k"},
+    {0x0141, "L"}, {0x0142, "l"}, {0x014A, "N"}, {0x014B, "n"}, {0x0166, "T"}, {0x0167, "t"},
+    {0x0180, "b"}, {0x0189, "D"}, {0x018F, "E"}, {0x0197, "I"}, {0x019A, "l"}, {0x01E4, "G"},
+    {0x01E5, "g"}, {0x0237, "j"}, {0x0243, "B"}, {0x0259, "e"}, {0x2010, "-"}, {0x2011, "-"},
+    {0x2212, "-"}, {0x2032, "'"}, {0x2033, "\""}};
+
+// Appends cp in the code page's letters; false when there is no spelling.
+bool Transliterate(utf8proc_int32_t cp, std::string& out) {
+  for (const auto& [from, to] : kNoDecomposition) {
+    if (from == cp) {
+      out += to;
+      return true;
+    }
+  }
+  utf8proc_int32_t parts[16];
+  int boundclass = 0;
+  const utf8proc_ssize_t n =
+      utf8proc_decompose_char(cp, parts, 16,
+                              static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_COMPAT |
+                                                             UTF8PROC_STRIPMARK | UTF8PROC_IGNORE),
+                              &boundclass);
+  if (n < 0 || n > 16) return false;
+  // A mark or an invisible character on its own: dropped, its base letter stays.
+  if (n == 0) return true;
+  const std::size_t before = out.size();
+  for (utf8proc_ssize_t i = 0; i < n; ++i) {
+    if (parts[i] == cp) break;
+    const unsigned char b = CodePageByte(parts[i]);
+    if (b == 0) {
+      out.resize(before);
+      return false;
+    }
+    out += static_cast<char>(b);
+  }
+  if (out.size() == before) return false;
+  return true;
+}
+
+}  // namespace
+
+std::uint8_t ToEngineText(std::string_view utf8, std::string& out) {
+  out.clear();
+  if (IsAscii(utf8)) {
+    out.assign(utf8);
+    return 0;
+  }
+  std::uint8_t flags = 0;
+  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(utf8.data());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead < 0x80) {
+      out += static_cast<char>(lead);
+      ++i;
+      continue;
+    }
+    utf8proc_int32_t cp = -1;
+    const utf8proc_ssize_t len =
+        utf8proc_iterate(p + i, static_cast<utf8proc_ssize_t>(utf8.size() - i), &cp);
+    if (len <= 0 || cp < 0) {
+      // Not UTF-8: this one byte is the code page's character.
+      out += static_cast<char>(lead);
+      flags |= kTextInvalidUtf8;
+      ++i;
+      continue;
+    }
+    i += static_cast<std::size_t>(len);
+    if (const unsigned char b = CodePageByte(cp)) {
+      out += static_cast<char>(b);
+    } else if (Transliterate(cp, out)) {
+      flags |= kTextTransliterated;
+    } else {
+      out += '?';
+      flags |= kTextReplaced;
+    }
+  }
+  return flags;
+}
+
+void FromEngineText(std::string_view engine, std::string& out) {
+  if (IsAscii(engine)) {
+    out.assign(engine);
+    return;
+  }
+  out = lx::AnsiToUtf8(engine);
+}
+
+bool RepairUtf8(std::string_view bytes, std::string& out) {
+  out.clear();
+  if (IsAscii(bytes)) {
+    out.assign(bytes);
+    return true;
+  }
+  bool valid = true;
+  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) {
+      out += static_cast<char>(lead);
+      ++i;
+      continue;
+    }
+    utf8proc_int32_t cp = -1;
+    const utf8proc_ssize_t len =
+        utf8proc_iterate(p + i, static_cast<utf8proc_ssize_t>(bytes.size() - i), &cp);
+    if (len > 0 && cp >= 0) {
+      out.append(bytes.substr(i, static_cast<std::size_t>(len)));
+      i += static_cast<std::size_t>(len);
+      continue;
+    }
+    valid = false;
+    out += lx::AnsiToUtf8(std::string_view(&bytes[i], 1));
+    ++i;
+  }
+  return valid;
+}
+
+const char* TextFlagName(TextFlag flag) {
+  switch (flag) {
+    case kTextTransliterated:
+      return "transliterated";
+    case kTextReplaced:
+      return "replaced";
+    case kTextInvalidUtf8:
+      return "invalid_utf8";
+  }
+  return "";
+}
+
+}  // namespace lxtool

@@ -1,0 +1,45 @@
+// The text layer between files (UTF-8) and the engine (single-byte
+// Windows-1252 text), shared by lx and every other front end that must treat
+// text exactly as lx does.
+//
+// Towards the engine, no byte sequence loses text: each well-formed UTF-8
+// character becomes its code-page byte when there is one; else it is
+// transliterated (compatibility decomposition with the marks stripped, then a
+// short table for letters without a decomposition such as Ł, Đ, ı); else it
+// becomes "?". A byte that does not start a well-formed UTF-8 sequence is read
+// as a Windows-1252 byte on its own, and decoding goes on at the next byte.
+// Each of these steps sets a flag, so a caller can tell the user.
+//
+// Both directions are pure functions without state; they are safe on any
+// number of threads at once. Plain ASCII passes without any work.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lxtool {
+
+// What happened to a text on its way to the engine (bits).
+enum TextFlag : std::uint8_t {
+  kTextTransliterated = 1,  // a character was written with the code page's letters
+  kTextReplaced = 2,        // a character had no such spelling and became "?"
+  kTextInvalidUtf8 = 4,     // bytes that are not UTF-8 were read as Windows-1252
+};
+
+// Converts text to the engine's code page into out (replacing its content);
+// returns the TextFlag bits of what the conversion did.
+std::uint8_t ToEngineText(std::string_view utf8, std::string& out);
+
+// The engine's text as UTF-8, into out (replacing its content).
+void FromEngineText(std::string_view engine, std::string& out);
+
+// Valid UTF-8 for any bytes: well-formed sequences stay as they are, every
+// other byte is read as Windows-1252. True when the text was valid already.
+bool RepairUtf8(std::string_view bytes, std::string& out);
+
+// The flags' names as written in lx's output: "transliterated", "replaced",
+// "invalid_utf8".
+const char* TextFlagName(TextFlag flag);
+
+}  // namespace lxtool
