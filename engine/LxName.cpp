@@ -56,7 +56,9 @@ char ClosingMark(char c) {
 }
 
 bool HasAccentedLetter(std::string_view w) {
-  return std::any_of(w.begin(), w.end(), IsAccentedLetter);
+  for (char c : w)
+    if (static_cast<unsigned char>(c) >= 0x80 && IsAccentedLetter(c)) return true;
+  return false;
 }
 
 }  // namespace
@@ -83,6 +85,7 @@ const TLxNameRec& TLxNameParser::Name(int i) const {
 
 void TLxNameParser::PrepareSource() {
   TLxBaseParser::PrepareSource();
+  looked_up_ = 0;
   ClearNames();
   couple_title_.clear();
   couple_record_ = 0;
@@ -92,12 +95,28 @@ void TLxNameParser::PrepareSource() {
 void TLxNameParser::DeleteWords(int i, int n) {
   const int before = Words();
   TLxBaseParser::DeleteWords(i, n);
-  if (!Extended() || n <= 0) return;
+  if (n <= 0) return;
+  // The look-ups of the words after the deleted ones move down with them.
+  const std::uint64_t below = looked_up_ & ((std::uint64_t{1} << (i - 1)) - 1);
+  const std::uint64_t above = i - 1 + n < 64 ? looked_up_ >> (i - 1 + n) << (i - 1) : 0;
+  looked_up_ = below | above;
+  std::copy(entries_.begin() + i + n, entries_.begin() + before + 1, entries_.begin() + i);
+  if (!Extended()) return;
   // A comma after the last deleted word now follows the word before them:
   // SMITH JR, JOHN without JR is SMITH, JOHN.
   if (i > 1 && Marked(i + n - 1, kCommaAfter)) marks_[i - 1] |= kCommaAfter;
   std::copy(marks_.begin() + i + n, marks_.begin() + before + 1, marks_.begin() + i);
   std::fill(marks_.begin() + before - n + 1, marks_.begin() + before + 1, std::uint8_t{0});
+}
+
+const TLxNameIndex::Entry* TLxNameParser::At(int i) {
+  if (i < 1 || i > Words()) return Find(Word(i));  // throws as Word does
+  const std::uint64_t bit = std::uint64_t{1} << (i - 1);
+  if ((looked_up_ & bit) == 0) {
+    entries_[i] = Find(Word(i));
+    looked_up_ |= bit;
+  }
+  return entries_[i];
 }
 
 const TLxNameIndex::Entry* TLxNameParser::Find(std::string_view w) const {
@@ -179,9 +198,13 @@ bool TLxNameParser::NextRecord() {
 
 void TLxNameParser::Parse() {
   TLxBaseParser::Parse();
+  const int length = Source.TextLength();
   Source.ApplyReplacements();
+  const bool replaced = Source.TextLength() != length;
+  looked_up_ = 0;
   if (Extended()) {
-    MarkWords();
+    MarkWords(replaced);
+    if (NameType == ntDetect) line_marks_ = marks_;
     TakeNicknames();
   }
   OrderInUse = NameType;
@@ -198,9 +221,11 @@ void TLxNameParser::Parse() {
       // without the phrase replacements.
       PrepareSource();
       if (Extended()) {
-        // The rebuilt words get the phrase replacements too (CARE OF).
-        Source.ApplyReplacements();
-        MarkWords();
+        // The rebuilt words get the phrase replacements too (CARE OF), and
+        // so are the words the marks were made for.
+        if (replaced) Source.ApplyReplacements();
+        looked_up_ = 0;
+        marks_ = line_marks_;
         TakeNicknames();
       }
       if (OrderInUse == 0) {
@@ -257,10 +282,10 @@ int TLxNameParser::FamilyIndex() {
   for (int i = 1; i <= steps; ++i) {
     const std::string_view w = Word(i);
     if (IsConjunction(w)) {
-      if (i + 1 <= Words() && IsFamilyWord(Word(i + 1))) DeleteWords(i, 2);
+      if (i + 1 <= Words() && IsAt(kFamily, i + 1)) DeleteWords(i, 2);
       return 0;
     }
-    if (IsFamilyWord(w)) return i;
+    if (IsAt(kFamily, i)) return i;
   }
   return 0;
 }
@@ -276,7 +301,7 @@ int TLxNameParser::LeadingGivenNames() {
   }
   if (k < 3) return 0;
   for (int i = 1; i < k; ++i)
-    if (!IsGiven(Word(i))) return 0;
+    if (!IsAt(kGiven, i)) return 0;
   return k - 1;
 }
 
@@ -286,8 +311,8 @@ bool TLxNameParser::IsFirm() {
   bool strong = false;
   for (int i = 1; i <= Words(); ++i) {
     const std::string_view w = Word(i);
-    const TLxNameIndex::Entry* e = Find(w);
-    if (Extended() && e != nullptr && e->phraseHead) {
+    const TLxNameIndex::Entry* e = At(i);
+    if (Extended() && e != nullptr && e->phraseFrom != 0) {
       // A firm phrase counts as a whole, even one that opens with a
       // conjunction (JOHN SMITH AND SONS).
       const int n = PhraseFrom(i, kFirm);
@@ -302,7 +327,7 @@ bool TLxNameParser::IsFirm() {
       // as one firm (SMITH AND JONES).
       firm = true;
     }
-    if (i == 1 && (IsGiven(w) || IsTitle(w))) startsAsPerson = true;
+    if (i == 1 && (IsAt(kGiven, 1) || IsAt(kTitle, 1))) startsAsPerson = true;
     // Extended: a two-letter legal form (CO, PA, AB) marks a firm only as the
     // last word; elsewhere it is far more often initials or a state.
     const bool counts = !(Extended() && w.size() <= 2 && i < Words());
@@ -322,7 +347,7 @@ Str255 TLxNameParser::FirmName() {
     const std::string_view w = Word(1);
     // A conjunction before a person belongs to the next name (ACME INC AND JOHN SMITH).
     if (CheckCompoundNames && IsConjunction(w) && Words() >= 2 &&
-        (IsTitle(Word(2)) || IsGiven(Word(2))))
+        (IsAt(kTitle, 2) || IsAt(kGiven, 2)))
       break;
     text += ' ';
     text += w;
@@ -337,7 +362,7 @@ void TLxNameParser::ParseNaturalNames() {
     while (Words() > 0) {
       const std::string_view w = Word(1);
       const bool conjunction = IsConjunction(w);
-      if (!(conjunction || IsGiven(w) || IsCareOfWord(w) || IsTitle(w))) break;
+      if (!(conjunction || IsAt(kGiven, 1) || IsAt(kCareOf, 1) || IsAt(kTitle, 1))) break;
       if (!NextRecord()) break;
       if (conjunction) DeleteWords(1, 1);
       ParseNaturalName();
@@ -353,7 +378,8 @@ void TLxNameParser::ParseReverseNames() {
   while (Words() >= 2) {
     const std::string_view w = Word(1);
     const bool conjunction = IsConjunction(w);
-    if (!(conjunction || IsGiven(w) || IsGiven(Word(2)) || IsCareOfWord(w) || IsTitle(w))) break;
+    if (!(conjunction || IsAt(kGiven, 1) || IsAt(kGiven, 2) || IsAt(kCareOf, 1) || IsAt(kTitle, 1)))
+      break;
     if (!NextRecord()) break;
     if (conjunction) DeleteWords(1, 1);
     ParseReverseName();
@@ -365,7 +391,6 @@ std::uint8_t TLxNameParser::DetectOrder() {
   name_count_ = 1;
   TLxNameRec& rec = names_[0];
   const bool extendedComma = Extended() && CommaMakesReverse();
-  const bool firstGivenName = Extended() && FirstWordIsGiven();
   const int fam = FamilyIndex();
   rec.Suffix = FindSuffix();
   rec.ProfTitle = FindProfTitles();
@@ -397,7 +422,7 @@ std::uint8_t TLxNameParser::DetectOrder() {
 
   const Str255 last = LastWord();
   // A trailing initial: SMITH JOHN A. Extended: not after a given name (ADOLPH D).
-  if (last.size() == 1 && !firstGivenName) return 1;
+  if (last.size() == 1 && !(Extended() && FirstWordIsGiven())) return 1;
   const bool lastGiven = IsGiven(last);
 
   TakePrefix();
@@ -441,7 +466,7 @@ void TLxNameParser::ParseNaturalName() {
   if (Extended()) SplitCoupleTitles();
   const int fam = FamilyIndex();
   if (fam > 0) {
-    if (fam > 2 && IsGiven(Word(1)) && !IsVanMac(Word(1))) TakeFirstName();
+    if (fam > 2 && IsAt(kGiven, 1) && !IsVanMac(Word(1))) TakeFirstName();
     TakeLastName();
     TakeSuffix();  // the family word is a suffix entry
     rec.NameResult = nrFamily;
@@ -504,7 +529,7 @@ void TLxNameParser::ParseReverseName() {
 void TLxNameParser::TakeCareOf() {
   if (Words() == 0) return;
   Str255 text;
-  while (Words() > 0 && IsCareOfWord(Word(1))) {
+  while (Words() > 0 && IsAt(kCareOf, 1)) {
     text += Word(1);
     text += ' ';
     DeleteWords(1, 1);
@@ -518,7 +543,7 @@ void TLxNameParser::TakePrefix() {
   Str255 previous;
   // A title repeated right after itself ends the prefix (DR DR SMITH).
   while (Words() > 0) {
-    const int n = Extended() ? TitleAt(1) : (IsTitle(Word(1)) ? 1 : 0);
+    const int n = Extended() ? TitleAt(1) : (IsAt(kTitle, 1) ? 1 : 0);
     if (n == 0 || (n == 1 && Word(1) == previous.view())) break;
     previous = JoinWords(1, n);
     text += previous;
@@ -533,7 +558,7 @@ void TLxNameParser::TakeFirstName() {
   const Str255 w = Word(1);
   char gender = 'U';
   char level = '9';
-  const TLxNameIndex::Entry* e = Find(w);
+  const TLxNameIndex::Entry* e = At(1);
   if (e != nullptr && (e->contexts & kGiven)) {
     level = e->genderLevel;
     gender = TLxGenderize::GenderOf(level);
@@ -547,16 +572,16 @@ void TLxNameParser::TakeFirstName() {
 
 void TLxNameParser::TakeMiddleName() {
   if (Words() == 0) return;
-  if (IsLn2(Word(1))) return;  // a particle begins the last name
+  if (IsAt(kLn2, 1)) return;  // a particle begins the last name
   if (OrderInUse == 0) {
-    if (Words() >= 2 && IsSuffix(Word(2))) return;  // JOHN SMITH JR
+    if (Words() >= 2 && IsAt(kSuffix, 2)) return;  // JOHN SMITH JR
     if (Words() == 1 && Blanks(Word(1)).size() > 1) return;
   }
   const Str255 w = Word(1);
   if (IsConjunction(w)) return;
   Str255 upper = w;
   for (char& c : upper) c = UpCase(c);
-  if (!(w.size() == 1 || (IsGiven(w) && !IsVanMac(upper)))) return;
+  if (!(w.size() == 1 || (IsAt(kGiven, 1) && !IsVanMac(upper)))) return;
   DeleteWords(1, 1);
   TLxNameRec& rec = Current();
   rec.Middle = w;
@@ -574,7 +599,7 @@ void TLxNameParser::TakeLastName() {
   if (Words() == 0 || IsConjunction(Word(1))) return;
   Str255 text;
   // Particles join the word after them: VAN DER BERG.
-  while (Words() > 0 && IsLn2(Word(1))) {
+  while (Words() > 0 && IsAt(kLn2, 1)) {
     if (!text.empty()) text += ' ';
     text += Word(1);
     DeleteWords(1, 1);
@@ -598,7 +623,7 @@ void TLxNameParser::StoreLastName(std::string_view text) {
 void TLxNameParser::TakeSuffix() {
   if (Words() == 0) return;
   TLxNameRec& rec = Current();
-  if (IsSuffix(Word(1))) {
+  if (IsAt(kSuffix, 1)) {
     rec.Suffix = Word(1);
     DeleteWords(1, 1);
   } else {
@@ -609,7 +634,7 @@ void TLxNameParser::TakeSuffix() {
 void TLxNameParser::TakeProfTitle() {
   if (Words() == 0 || IsConjunction(Blanks(Word(1)))) return;
   int n = 0;
-  while (n < Words() && IsJob(Word(n + 1))) ++n;
+  while (n < Words() && IsAt(kJob, n + 1)) ++n;
   if (n >= 1 && IsConjunction(Word(n))) --n;
   if (n < 1) return;
   Current().ProfTitle = Blanks(JoinWords(1, n));
@@ -620,7 +645,7 @@ Str255 TLxNameParser::FindTitles() {
   int start = 0;
   int count = 0;
   for (int i = 1; i <= Words();) {
-    const int n = Extended() ? TitleAt(i) : (IsTitle(Word(i)) ? 1 : 0);
+    const int n = Extended() ? TitleAt(i) : (IsAt(kTitle, i) ? 1 : 0);
     if (n > 0) {
       if (start == 0) start = i;
       count += n;
@@ -642,7 +667,7 @@ Str255 TLxNameParser::FindTitles() {
 Str255 TLxNameParser::FindSuffix() {
   for (int i = 1; i <= Words(); ++i) {
     if (CheckCompoundNames && IsConjunction(Word(i))) break;
-    if (IsSuffix(Word(i))) {
+    if (IsAt(kSuffix, i)) {
       const Str255 suffix = Word(i);
       DeleteWords(i, 1);
       return suffix;
@@ -657,7 +682,7 @@ Str255 TLxNameParser::FindProfTitles() {
   int count = 0;
   for (int i = 1; i <= Words(); ++i) {
     const std::string_view w = Word(i);
-    if (IsJob(w)) {
+    if (IsAt(kJob, i)) {
       if (start == 0 && IsConjunction(w)) continue;
       if (start == 0) start = i;
       ++count;
@@ -691,7 +716,7 @@ Str255 TLxNameParser::FindCareOf() {
   for (int i = 1; i <= Words(); ++i) {
     const std::string_view w = Word(i);
     if (CheckCompoundNames && IsConjunction(w)) break;
-    if (IsCareOfWord(w)) {
+    if (IsAt(kCareOf, i)) {
       if (start == 0) start = i;
       ++count;
     } else if (start > 0) {
@@ -751,7 +776,7 @@ void TLxNameParser::GenderByPrefixRule(TLxNameRec& rec) {
   } else if (const TLxNameIndex::Entry* t = Extended() ? Find(Blanks(rec.Prefix)) : nullptr;
              t != nullptr && (t->contexts & kTitle) && t->titleGender != 0) {
     // Extended: the gender a one-title prefix implies (MRS, SISTER, LORD).
-    rec.Gender = static_cast<char>(t->titleGender);
+    rec.Gender = t->titleGender == TLxNameIndex::kMale ? 'M' : 'F';
   } else if (rec.Middle.size() > 1) {
     // The first word of the middle name decides (MARY ANN counts as MARY).
     const std::string_view middle = Blanks(rec.Middle);
@@ -869,10 +894,77 @@ Str255 TLxNameParser::CompoundSalutation() const {
 // Extended rules (docs/RULES.md, "Names"). Each step below runs only when
 // Extended() is true; the strict parse never reaches them.
 
-void TLxNameParser::MarkWords() {
+void TLxNameParser::MarkWords(bool replaced) {
   marks_.fill(0);
-  // The tokenizer split the line on blanks, commas and semicolons and dropped
-  // its periods; the raw line still shows both, word by word.
+  quote_marks_ = false;
+  static constexpr CharSet kOpeningMarks("\"'([\x91\x93");
+  if (replaced) {
+    for (char c : Input) quote_marks_ = quote_marks_ || kOpeningMarks.contains(c);
+    MarkWordsByText();
+    return;
+  }
+  // The tokenizer's own cleaning, followed on the raw line: a separator (a
+  // blank, a control byte, a comma or a period) right after a kept one is
+  // dropped, periods are dropped, and blanks, commas and semicolons split the
+  // words. So word k is known without comparing texts, and the raw line still
+  // shows the commas between words and the periods inside them.
+  const std::string_view input = std::string_view(Input).substr(0, TLxSource::kMaxText);
+  bool afterSeparator = true;  // leading separators are dropped too
+  bool inWord = false;
+  int k = 0;
+  std::size_t wordStart = 0;  // where word k starts in the raw line
+  bool periods = false;       // word k is written with a period inside
+  const auto endWord = [&](std::size_t end) {
+    if (periods && IsDottedInitials(input.substr(wordStart, end - wordStart)))
+      marks_[k] |= kDottedInitials;
+    inWord = false;
+  };
+  for (std::size_t p = 0; p < input.size(); ++p) {
+    const char c = input[p];
+    const auto u = static_cast<unsigned char>(c);
+    if (u > 32 && c != ',' && c != '.' && c != ';') {
+      // The common case: a character of a word.
+      afterSeparator = false;
+      if (!inWord) {
+        if (k == Words()) break;  // the tokenizer keeps 64 words
+        ++k;
+        inWord = true;
+        wordStart = p;
+        periods = false;
+      }
+      quote_marks_ = quote_marks_ || kOpeningMarks.contains(c);
+      continue;
+    }
+    if (c == '\0') break;
+    const bool separator = c != ';';
+    if (separator && afterSeparator) {
+      if (c == ',' && !inWord && k > 0) marks_[k] |= kCommaAfter;
+      continue;
+    }
+    if (c == '.') {
+      periods = periods || inWord;
+      continue;
+    }
+    afterSeparator = separator;
+    if (c == ' ' || c == ',' || c == ';') {
+      if (inWord) endWord(p);
+      if (c == ',' && k > 0) marks_[k] |= kCommaAfter;
+    } else if (!inWord) {
+      // A control byte starts a word of its own, as in the tokenizer.
+      if (k == Words()) break;
+      ++k;
+      inWord = true;
+      wordStart = p;
+      periods = false;
+    }
+  }
+  if (inWord) endWord(input.size());
+  if (k != Words()) marks_.fill(0);  // cannot happen; no marks beat wrong ones
+}
+
+void TLxNameParser::MarkWordsByText() {
+  // The line had a phrase replaced (CARE OF became C/O): the raw words are
+  // matched to the words by their letters instead.
   const std::string_view input = std::string_view(Input).substr(0, TLxSource::kMaxText);
   const auto delimiter = [](char c) { return c == ' ' || c == ',' || c == ';'; };
   std::size_t p = 0;
@@ -884,16 +976,23 @@ void TLxNameParser::MarkWords() {
     const std::size_t start = p;
     while (p < input.size() && !delimiter(input[p]) && input[p] != '\0') ++p;
     const std::string_view raw = input.substr(start, p - start);
-    Str255 word;
-    for (char c : raw)
-      if (c != '.') word += c;
-    if (word.empty()) continue;
-    if (word.view() != Word(k)) {
-      // A phrase replacement (CARE OF became C/O): its word carries no mark,
-      // and the raw words it replaced are passed over.
+    if (raw.find_first_not_of('.') == std::string_view::npos) continue;
+    // Is it word k once its periods are dropped?
+    const auto isWord = [raw](std::string_view word) {
+      std::size_t n = 0;
+      for (char c : raw) {
+        if (c == '.') continue;
+        if (n == word.size() || word[n] != c) return false;
+        ++n;
+      }
+      return n == word.size();
+    };
+    if (!isWord(Word(k))) {
+      // The replaced word carries no mark, and the raw words it replaced are
+      // passed over.
       if (!resync && ++k > Words()) break;
       resync = true;
-      if (word.view() != Word(k)) continue;
+      if (!isWord(Word(k))) continue;
     }
     resync = false;
     bool comma = false;
@@ -907,6 +1006,7 @@ void TLxNameParser::MarkWords() {
 
 void TLxNameParser::TakeNicknames() {
   nickname_count_ = 0;
+  if (!quote_marks_) return;
   int conjunctions = 0;
   for (int i = 1; i <= Words(); ++i) {
     const std::string_view w = Word(i);
@@ -943,8 +1043,7 @@ bool TLxNameParser::CommaMakesReverse() {
   if (comma == 0) return false;
   // JOHN DOE, JR, CLU and ACME TOOLS, INC stay in natural order.
   for (int i = comma + 1; i <= Words(); ++i) {
-    const std::string_view w = Word(i);
-    if (!(IsSuffixAt(i) || IsJob(w) || (CheckFirms && Is(kFirm, w)))) return true;
+    if (!(IsSuffixAt(i) || IsAt(kJob, i) || (CheckFirms && IsAt(kFirm, i)))) return true;
   }
   return false;
 }
@@ -952,7 +1051,7 @@ bool TLxNameParser::CommaMakesReverse() {
 bool TLxNameParser::FirstWordIsGiven() {
   for (int i = 1; i <= Words();) {
     const int n = TitleAt(i);
-    if (n == 0) return IsGiven(Word(i));
+    if (n == 0) return IsAt(kGiven, i);
     i += n;
   }
   return false;
@@ -963,7 +1062,7 @@ int TLxNameParser::NameEnd(int from) {
   // suffix, as ESTATE is); without one the line is one person.
   for (int i = from; i <= Words(); ++i) {
     const std::string_view w = Word(i);
-    if (IsConjunction(w) || (IsCareOfWord(w) && !IsSuffix(w))) return i - 1;
+    if (IsConjunction(w) || (IsAt(kCareOf, i) && !IsAt(kSuffix, i))) return i - 1;
   }
   return Words();
 }
@@ -981,7 +1080,7 @@ int TLxNameParser::TakeEndParts(int end) {
     const int phrase = PhraseTo(i, kJob);
     if (phrase > 0 && i - phrase >= keep) {
       first -= phrase;
-    } else if (IsSuffixAt(i) || IsJob(w)) {
+    } else if (IsSuffixAt(i) || IsAt(kJob, i)) {
       --first;
     } else {
       break;
@@ -1009,7 +1108,7 @@ bool TLxNameParser::TakeTitleAndOneWord(int end) {
   // MR HEARST: the one word is the last name, unless a partner follows and
   // it reads as a first name (MR JOHN AND MRS MARY SMITH, MR AB & ...).
   const std::string_view w = Word(1);
-  if (Words() > 1 && (IsGiven(w) || w.size() <= 2)) return false;
+  if (Words() > 1 && (IsAt(kGiven, 1) || w.size() <= 2)) return false;
   StoreLastName(w);
   DeleteWords(1, 1);
   return true;
@@ -1017,7 +1116,7 @@ bool TLxNameParser::TakeTitleAndOneWord(int end) {
 
 bool TLxNameParser::TakeParticleLastName(int end) {
   // DOS SANTOS, DE LA CRUZ: a name that opens with a particle is a last name.
-  if (end < 2 || !IsParticleAt(1) || IsGiven(Word(1))) return false;
+  if (end < 2 || !IsParticleAt(1) || IsAt(kGiven, 1)) return false;
   StoreLastName(Blanks(JoinWords(1, end)));
   DeleteWords(1, end);
   return true;
@@ -1039,7 +1138,7 @@ int TLxNameParser::TakeLastWords(int end) {
   }
   while (start == end || start >= 3) {
     if (start >= 3 && IsLastNameJoin(Word(start - 1)) && Word(start - 2).size() > 1 &&
-        !IsGiven(Word(start - 2)) && !IsParticleAt(start - 2)) {
+        !IsAt(kGiven, start - 2) && !IsParticleAt(start - 2)) {
       start -= 2;
     } else {
       break;
@@ -1121,13 +1220,16 @@ void TLxNameParser::AddCouplePartner() {
 int TLxNameParser::TitleAt(int i) {
   const int phrase = PhraseFrom(i, kTitle);
   if (phrase > 0) return phrase;
-  return IsTitle(Word(i)) ? 1 : 0;
+  return IsAt(kTitle, i) ? 1 : 0;
 }
 
 int TLxNameParser::PhraseFrom(int i, std::uint8_t c) {
-  const TLxNameIndex::Entry* e = Find(Word(i));
-  if (e == nullptr || !e->phraseHead) return 0;
-  for (int n = std::min(WordIndex.MaxPhraseWords(), Words() - i + 1); n >= 2; --n) {
+  const TLxNameIndex::Entry* e = At(i);
+  if (e == nullptr) return 0;
+  for (int n = std::min<int>(e->phraseFrom, Words() - i + 1); n >= 2; --n) {
+    // Only a word that ends a phrase of n words can end this one.
+    const TLxNameIndex::Entry* last = At(i + n - 1);
+    if (last == nullptr || last->phraseTo < n) continue;
     const TLxNameIndex::Entry* p = WordIndex.Find(JoinWords(i, n));
     if (p != nullptr && (p->contexts & c)) return n;
   }
@@ -1135,9 +1237,11 @@ int TLxNameParser::PhraseFrom(int i, std::uint8_t c) {
 }
 
 int TLxNameParser::PhraseTo(int i, std::uint8_t c) {
-  const TLxNameIndex::Entry* e = Find(Word(i));
-  if (e == nullptr || !e->phraseTail) return 0;
-  for (int n = std::min(WordIndex.MaxPhraseWords(), i); n >= 2; --n) {
+  const TLxNameIndex::Entry* e = At(i);
+  if (e == nullptr) return 0;
+  for (int n = std::min<int>(e->phraseTo, i); n >= 2; --n) {
+    const TLxNameIndex::Entry* first = At(i - n + 1);
+    if (first == nullptr || first->phraseFrom < n) continue;
     const TLxNameIndex::Entry* p = WordIndex.Find(JoinWords(i - n + 1, n));
     if (p != nullptr && (p->contexts & c)) return n;
   }

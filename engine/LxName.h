@@ -175,7 +175,8 @@ class TLxNameParser : public TLxBaseParser {
   void StoreLastName(std::string_view text);
 
   // Extended steps (docs/RULES.md, "Names"); each one acts only when Extended().
-  void MarkWords();
+  void MarkWords(bool replaced);
+  void MarkWordsByText();
   void TakeNicknames();
   void PlaceNicknames();
   bool CommaMakesReverse();
@@ -231,6 +232,13 @@ class TLxNameParser : public TLxBaseParser {
   // DeleteWords keeps the marks in step with the words.
   enum WordMark : std::uint8_t { kCommaAfter = 1, kDottedInitials = 2 };
   std::array<std::uint8_t, TLxSource::kMaxWords + 2> marks_{};
+  // The marks of the whole line, for the word list detection rebuilds.
+  std::array<std::uint8_t, TLxSource::kMaxWords + 2> line_marks_{};
+  bool quote_marks_ = false;  // the line holds a mark that may open a nickname
+  // Look-up results by word number (entries_[i] for word i, valid when bit
+  // i-1 of looked_up_ is set); DeleteWords moves them with the words.
+  std::array<const TLxNameIndex::Entry*, TLxSource::kMaxWords + 2> entries_{};
+  std::uint64_t looked_up_ = 0;
   // Nicknames taken from the line, each with the number of conjunctions
   // before it: the name it belongs to.
   struct TakenNickname {
@@ -250,6 +258,13 @@ class TLxNameParser : public TLxBaseParser {
   int Words() const { return Source.WordCount(); }
   std::string_view Word(int i) const { return Source.WordView(i); }
   bool Marked(int i, WordMark m) const { return (marks_[i] & m) != 0; }
+  // The index entry of word i, looked up once per parse: a line asks about
+  // the same words many times.
+  const TLxNameIndex::Entry* At(int i);
+  bool IsAt(Context c, int i) {
+    const TLxNameIndex::Entry* e = At(i);
+    return e != nullptr && (e->contexts & c) != 0;
+  }
   // The index entry of w; under the extended rules a word with accented
   // letters that is no key is looked up again with the accents folded.
   const TLxNameIndex::Entry* Find(std::string_view w) const;
@@ -264,8 +279,8 @@ class TLxNameParser : public TLxBaseParser {
   bool IsLn2(std::string_view w) { return Is(kLn2, w); }
   bool IsCareOfWord(std::string_view w) { return Is(kCareOf, w); }
   // Extended: dotted initials (J.R.) are neither a suffix nor a particle.
-  bool IsSuffixAt(int i) { return IsSuffix(Word(i)) && !Marked(i, kDottedInitials); }
-  bool IsParticleAt(int i) { return IsLn2(Word(i)) && !Marked(i, kDottedInitials); }
+  bool IsSuffixAt(int i) { return IsAt(kSuffix, i) && !Marked(i, kDottedInitials); }
+  bool IsParticleAt(int i) { return IsAt(kLn2, i) && !Marked(i, kDottedInitials); }
   // Words first..first+count-1 joined with one blank.
   Str255 JoinWords(int first, int count) const;
 };

@@ -88,7 +88,6 @@ void TLxNameIndex::Clear() {
   keys_.clear();
   slots_.clear();
   mask_ = 0;
-  max_phrase_words_ = 1;
 }
 
 TLxNameIndex::KeyCode TLxNameIndex::Code(std::string_view key) {
@@ -141,7 +140,8 @@ void TLxNameIndex::Add(TLxSimpleSearch& lookup, std::uint8_t contextBit) {
     e.contexts |= contextBit;
     if (gender) e.genderLevel = static_cast<char>(item.GenderCode);
     if (firm) e.strongFirm = item.Spec_Case != 0;
-    if (title) e.titleGender = item.GenderCode;
+    if (title && (item.GenderCode == 'M' || item.GenderCode == 'F'))
+      e.titleGender = item.GenderCode == 'M' ? kMale : kFemale;
   }
   for (int i = 0; i < list.Count(); ++i) MarkPhrase(list.Item(i).Key.view());
 }
@@ -162,11 +162,13 @@ TLxNameIndex::Entry& TLxNameIndex::EntryOf(std::string_view key) {
 void TLxNameIndex::MarkPhrase(std::string_view phrase) {
   const std::size_t firstBlank = phrase.find(' ');
   if (firstBlank == std::string_view::npos) return;
-  const int words = 1 + static_cast<int>(std::count(phrase.begin(), phrase.end(), ' '));
-  max_phrase_words_ = std::max(max_phrase_words_, words);
+  const auto words = static_cast<std::uint32_t>(
+      std::min<std::ptrdiff_t>(15, 1 + std::count(phrase.begin(), phrase.end(), ' ')));
   // The views point into the lookup's own key, which outlives the index.
-  EntryOf(phrase.substr(0, firstBlank)).phraseHead = 1;
-  EntryOf(phrase.substr(phrase.rfind(' ') + 1)).phraseTail = 1;
+  Entry& head = EntryOf(phrase.substr(0, firstBlank));
+  head.phraseFrom = std::max<std::uint32_t>(head.phraseFrom, words);
+  Entry& tail = EntryOf(phrase.substr(phrase.rfind(' ') + 1));
+  tail.phraseTo = std::max<std::uint32_t>(tail.phraseTo, words);
 }
 
 const TLxNameIndex::Entry* TLxNameIndex::Find(std::string_view word) const {

@@ -97,22 +97,25 @@ class TLxGenderize : public TLxSimpleSearch {
 // bytes), so a probe reads one cache line.
 //
 // A key of several words (a phrase: RT REV, SECRETARY OF STATE) is found by
-// its words joined with one blank; its first and last words are marked, so a
-// parser looks for phrases only where one can begin or end. No single word
-// ever equals a phrase key, so word look-ups are not changed by phrases.
+// its words joined with one blank; its first and last words carry the length
+// of the longest phrase they begin or end, so a parser looks for phrases only
+// where one can begin or end. No single word ever equals a phrase key, so
+// word look-ups are not changed by phrases.
 class TLxNameIndex {
  public:
   struct Entry {
-    std::uint64_t head = 0;             // the key's first 8 bytes, folded
-    std::uint32_t key : 24 = 0;         // index of the key + 1; 0 marks a free slot
-    std::uint32_t titleGender : 8 = 0;  // "M" or "F" a title implies, else 0
-    std::uint8_t length : 6 = 0;        // key length (at most 41)
-    std::uint8_t phraseHead : 1 = 0;    // the first word of a phrase key
-    std::uint8_t phraseTail : 1 = 0;    // the last word of a phrase key
-    std::uint8_t contexts = 0;          // bits given to Add
-    char genderLevel = '9';             // gender code when a gender lookup holds the word
-    bool strongFirm = false;            // Spec_Case of the firm entry
+    std::uint64_t head = 0;            // the key's first 8 bytes, folded
+    std::uint32_t key : 24 = 0;        // index of the key + 1; 0 marks a free slot
+    std::uint32_t phraseFrom : 4 = 0;  // words of the longest phrase key it begins
+    std::uint32_t phraseTo : 4 = 0;    // words of the longest phrase key it ends
+    std::uint8_t length : 6 = 0;       // key length (at most 41)
+    std::uint8_t titleGender : 2 = 0;  // a title's gender: kMale, kFemale or 0
+    std::uint8_t contexts = 0;         // bits given to Add
+    char genderLevel = '9';            // gender code when a gender lookup holds the word
+    bool strongFirm = false;           // Spec_Case of the firm entry
   };
+  static constexpr std::uint8_t kMale = 1;
+  static constexpr std::uint8_t kFemale = 2;
 
   void Clear();
   // Adds every entry of lookup under the context bit; the gender code comes
@@ -120,8 +123,6 @@ class TLxNameIndex {
   void Add(TLxSimpleSearch& lookup, std::uint8_t contextBit);
   // The entry of word, or nullptr when no lookup holds it.
   const Entry* Find(std::string_view word) const;
-  // The most words any phrase key has (1 when there is none).
-  int MaxPhraseWords() const { return max_phrase_words_; }
 
  private:
   struct KeyCode {
@@ -132,7 +133,6 @@ class TLxNameIndex {
   std::vector<std::string_view> keys_;
   std::vector<Entry> slots_;
   std::size_t mask_ = 0;
-  int max_phrase_words_ = 1;
 
   static KeyCode Code(std::string_view key);
   void Rehash(std::size_t slotCount);
