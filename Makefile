@@ -3,7 +3,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= 2
 
-.PHONY: run test deps build bench asan-test windows format format-check clean
+.PHONY: run test deps build bench asan-test windows format format-check clean zeb
 
 deps:
 	@bash scripts/install-deps.sh
@@ -30,6 +30,12 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Zeb, the dictionary editor: build it and start it (needs a display).
+zeb: deps
+	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target Zeb default_dictionary
+	$(BUILD)/bin/Zeb
 
 bench: build
 	$(BUILD)/bin/lexorin_bench

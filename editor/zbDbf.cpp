@@ -9,7 +9,19 @@
 
 namespace zeb {
 
-struct TdmDbfTable::Handle {
+namespace {
+
+// shapelib reports a failed read only through its error hook, which carries
+// no context; the reader that asked picks the message up right after the call.
+thread_local std::string lastShapelibError;
+
+void KeepShapelibError(const char* message) {
+  lastShapelibError = message ? message : "";
+}
+
+}  // namespace
+
+struct TdmDbfReader::Handle {
   explicit Handle(DBFHandle h) : dbf(h) {}
   ~Handle() { DBFClose(dbf); }
   Handle(const Handle&) = delete;
@@ -17,21 +29,13 @@ struct TdmDbfTable::Handle {
   DBFHandle dbf;
 };
 
-namespace {
-
-bool IsTrue(const char* value) {
-  return value && (*value == 'T' || *value == 't' || *value == 'Y' || *value == 'y');
-}
-
-std::string TextOf(const char* value) {
-  return value ? value : "";
-}
-
-}  // namespace
-
-TdmDbfTable::TdmDbfTable(const std::string& path) : path_(path) {
+TdmDbfReader::TdmDbfReader(const std::string& path) : path_(path) {
+  SAHooks hooks;
+  SASetupDefaultHooks(&hooks);
+  hooks.Error = KeepShapelibError;
   errno = 0;
-  DBFHandle dbf = DBFOpen(path.c_str(), "rb");
+  lastShapelibError.clear();
+  DBFHandle dbf = DBFOpenLL(path.c_str(), "rb", &hooks);
   if (!dbf) {
     // shapelib reports no reason; errno holds one when the file itself failed.
     const int err = errno;
@@ -39,36 +43,68 @@ TdmDbfTable::TdmDbfTable(const std::string& path) : path_(path) {
                       "\": " + (err ? std::strerror(err) : "not a dBase table"));
   }
   handle_ = std::make_unique<Handle>(dbf);
-  const auto field = [&](const char* name) {
-    const int index = DBFGetFieldIndex(dbf, name);
-    if (index < 0) {
-      throw lx::LxError("Field \"" + std::string(name) + "\" not found in table \"" + path + "\"");
-    }
-    return index;
-  };
-  source_ = field("Source");
-  context_ = field("Context");
-  target_ = field("Target");
-  exception_ = field("Exception");
-  comments_ = field("Comments");
-  active_ = field("Active");
   rows_ = DBFGetRecordCount(dbf);
+  fields_ = DBFGetFieldCount(dbf);
 }
 
-TdmDbfTable::~TdmDbfTable() = default;
+TdmDbfReader::~TdmDbfReader() = default;
+
+std::string TdmDbfReader::FieldName(int field) const {
+  char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+  DBFGetFieldInfo(handle_->dbf, field, name, nullptr, nullptr);
+  return name;
+}
+
+int TdmDbfReader::FieldIndex(std::string_view name) const {
+  const std::string key(name);
+  const int index = DBFGetFieldIndex(handle_->dbf, key.c_str());
+  if (index < 0) throw lx::LxError("Field \"" + key + "\" not found in table \"" + path_ + "\"");
+  return index;
+}
+
+bool TdmDbfReader::IsDeleted(int row) const {
+  return DBFIsRecordDeleted(handle_->dbf, row) != 0;
+}
+
+std::string TdmDbfReader::Text(int row, int field) const {
+  lastShapelibError.clear();
+  const char* value = DBFReadStringAttribute(handle_->dbf, row, field);
+  if (!value) {
+    throw lx::LxError("Cannot read row " + std::to_string(row + 1) + " of table \"" + path_ +
+                      "\": " + (lastShapelibError.empty() ? "read failed" : lastShapelibError));
+  }
+  return value;
+}
+
+double TdmDbfReader::Number(int row, int field) const {
+  DBFHandle dbf = handle_->dbf;
+  return DBFIsAttributeNULL(dbf, row, field) ? 0 : DBFReadDoubleAttribute(dbf, row, field);
+}
+
+bool TdmDbfReader::Flag(int row, int field) const {
+  const char* value = DBFReadLogicalAttribute(handle_->dbf, row, field);
+  return value && (*value == 'T' || *value == 't' || *value == 'Y' || *value == 'y');
+}
+
+TdmDbfTable::TdmDbfTable(const std::string& path) : reader_(path) {
+  source_ = reader_.FieldIndex("Source");
+  context_ = reader_.FieldIndex("Context");
+  target_ = reader_.FieldIndex("Target");
+  exception_ = reader_.FieldIndex("Exception");
+  comments_ = reader_.FieldIndex("Comments");
+  active_ = reader_.FieldIndex("Active");
+}
 
 bool TdmDbfTable::Next(TdmDbfRow& row) {
-  DBFHandle dbf = handle_->dbf;
-  while (next_ < rows_) {
+  while (next_ < reader_.RowCount()) {
     const int i = next_++;
-    if (DBFIsRecordDeleted(dbf, i)) continue;
-    row.Source = TextOf(DBFReadStringAttribute(dbf, i, source_));
-    row.Context =
-        DBFIsAttributeNULL(dbf, i, context_) ? 0 : DBFReadDoubleAttribute(dbf, i, context_);
-    row.Target = TextOf(DBFReadStringAttribute(dbf, i, target_));
-    row.Exception = IsTrue(DBFReadLogicalAttribute(dbf, i, exception_));
-    row.Comments = TextOf(DBFReadStringAttribute(dbf, i, comments_));
-    row.Active = IsTrue(DBFReadLogicalAttribute(dbf, i, active_));
+    if (reader_.IsDeleted(i)) continue;
+    row.Source = reader_.Text(i, source_);
+    row.Context = reader_.Number(i, context_);
+    row.Target = reader_.Text(i, target_);
+    row.Exception = reader_.Flag(i, exception_);
+    row.Comments = reader_.Text(i, comments_);
+    row.Active = reader_.Flag(i, active_);
     return true;
   }
   return false;

@@ -9,6 +9,8 @@ packages=(
   libbenchmark-dev                            # benchmarks
   libcli11-dev libcsv-dev                     # lx command line, CSV input
   pkg-config libutf8proc-dev zlib1g-dev       # lx: Unicode transliteration, .gz files
+  nlohmann-json3-dev                          # lx: JSON lines input
+  python3-jsonschema                          # tests: lx output against its JSON Schema
   libshp-dev                                  # Zeb: dBase tables
   qt6-base-dev                                # Zeb: windows, printing, QtTest
   python3-pytest                              # tests of the import script

@@ -113,6 +113,10 @@ void TfrmAddChng::ShowEntry() {
   dxComments_->setText(zeb::FromAnsi(e.Comments.view()));
 }
 
+void TfrmAddChng::CommitEdits() {
+  if (data_ && data_->State() != zeb::TdmState::Browse) StoreEntry();
+}
+
 void TfrmAddChng::StoreEntry() {
   zeb::TdmEntry& e = data_->Buffer();
   e.Source = zeb::ToAnsi(dxSource_->text());

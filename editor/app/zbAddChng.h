@@ -29,6 +29,9 @@ class TfrmAddChng : public QDialog {
   void Execute(zeb::TdmData& data);
   // "Exception" or "N/A", as the current context gives it.
   void SetSpecCaseCaption(const QString& caption);
+  // Copies what the controls hold into the pending entry, for a caller that
+  // stores the entry while the dialog is still open.
+  void CommitEdits();
 
  protected:
   void showEvent(QShowEvent* event) override;

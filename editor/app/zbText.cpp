@@ -1,5 +1,6 @@
 #include "zbText.h"
 
+#include <QLocale>
 #include <cmath>
 
 #include "LxCodePage.h"
@@ -46,6 +47,12 @@ QDate DateOfDayCount(double dayCount) {
 
 double DayCountOfDate(QDate date) {
   return date.isValid() ? static_cast<double>(kDayZero.daysTo(date)) : 0;
+}
+
+QString DateText(QDate date) {
+  const QLocale locale;
+  if (locale.language() == QLocale::C) return date.toString(Qt::ISODate);
+  return locale.toString(date, QLocale::ShortFormat);
 }
 
 }  // namespace zeb

@@ -19,5 +19,8 @@ bool IsAnsi(const QString& text);
 
 QDate DateOfDayCount(double dayCount);
 double DayCountOfDate(QDate date);
+// A date as the grid and the report show it: the locale's short format, or
+// ISO 8601 where the locale is plain C (whose short format spells the month).
+QString DateText(QDate date);
 
 }  // namespace zeb

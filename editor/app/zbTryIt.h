@@ -3,9 +3,47 @@
 //
 // The window is not modal and closing it only hides it; the main window
 // follows its visibility through VisibilityChanged to enable its commands.
+//
+// The five parsers are built together: a new dictionary replaces them only
+// when all five were built over it, so a dictionary that fails to load leaves
+// the bench working on the one before. Until a dictionary is loaded, every
+// command that needs a parser only says so in the status bar.
+//
+// Every component carries its name as its Qt objectName ("edDictName",
+// "btnNameParse", "NameOut", ...), so tests and automation find them.
+// Errors are shown in a message box that does not block the caller; the
+// boxes and tables keep what they showed before.
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+class TzbDbfModel;
+class TzbResultTable;
+
+namespace lx {
+class TLxNameParser;
+class TLxCityStParser;
+class TLxCanadianCityParser;
+class TLxAddressParser;
+class TLxCaser;
+}  // namespace lx
 
 class TfrmTryIt : public QMainWindow {
   Q_OBJECT
@@ -14,10 +52,131 @@ class TfrmTryIt : public QMainWindow {
   explicit TfrmTryIt(QWidget* parent = nullptr);
   ~TfrmTryIt() override;
 
+  // Fills "Dictionary Info" from the file named in edDictName; throws
+  // lx::LxError when its header cannot be read.
+  void ShowDictionaryInfo();
+
  signals:
   void VisibilityChanged(bool visible);
 
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // One batch sub-page: a source table, the field to parse, the run and the
+  // result table.
+  struct Batch {
+    QComboBox* Input = nullptr;
+    QComboBox* Field = nullptr;
+    QPushButton* Run = nullptr;
+    QStatusBar* Bar = nullptr;
+    QTabWidget* Tables = nullptr;
+    QTableView* SourceGrid = nullptr;
+    QTableView* TargetGrid = nullptr;
+    TzbDbfModel* In = nullptr;
+    TzbResultTable* Out = nullptr;
+  };
+  using ParseRow = std::function<std::vector<QString>(const std::string& text)>;
+
+  QWidget* BuildOptionsPage();
+  QWidget* BuildNamePage();
+  QWidget* BuildAddressPage();
+  QWidget* BuildCityPage();
+  QWidget* BuildCanCityPage();
+  QWidget* BuildCasePage();
+  struct BatchNames {
+    const char *Input, *Field, *Run, *Bar, *Tables, *SourceTab, *TargetTab, *SourceGrid,
+        *TargetGrid, *In;
+  };
+  QWidget* BuildBatchPage(Batch& batch, const BatchNames& names, TzbResultTable* out);
+
+  // Options page.
+  void edDictNameButtonClick();
+  void edDictNameChange();
+
+  // Name page.
+  void ApplyNameOptions();
+  void btnNameParseClick(QObject* sender);
+  void btnSalOptClick();
+  void btnNameRunClick();
+
+  // Address, city and case pages.
+  void ApplyAddressOptions();
+  void btnAddrParseClick();
+  void Button1Click();
+  void BtnCityParseClick();
+  void btnCanCityParseClick();
+  void btnCaseClick();
+
+  // Batch pages.
+  void dxNameInButtonClick(QComboBox* box);
+  void SourceTableChange(Batch& batch);
+  void RunBatch(Batch& batch, const ParseRow& parse, const std::function<QString(int)>& progress);
+
+  // False, with a status message, while no dictionary is loaded.
+  bool RequireParsers();
+  void ReportError(const QString& text);
+
+  std::unique_ptr<lx::TLxNameParser> NameParser;
+  std::unique_ptr<lx::TLxCityStParser> CityParser;
+  std::unique_ptr<lx::TLxCanadianCityParser> CanadianCityParser;
+  std::unique_ptr<lx::TLxAddressParser> AddressParser;
+  std::unique_ptr<lx::TLxCaser> Caser;
+  int NameIndex = 1;
+
+  QStatusBar* MsgBar = nullptr;
+  QTabWidget* Pctl = nullptr;
+
+  QComboBox* edDictName = nullptr;
+  QPushButton* Button2 = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+
+  QComboBox* NameType = nullptr;
+  QCheckBox* cbFirms = nullptr;
+  QCheckBox* cbAltGen = nullptr;
+  QCheckBox* cbCompoundNames = nullptr;
+  QCheckBox* cbInitials = nullptr;
+  QPushButton* btnSalOpt = nullptr;
+  QComboBox* edInName = nullptr;
+  QPushButton* btnNameParse = nullptr;
+  QPushButton* BtnPrev = nullptr;
+  QPushButton* BtnNext = nullptr;
+  QGroupBox* rgResults = nullptr;
+  QLineEdit *edPrefix = nullptr, *edFN = nullptr, *edMN = nullptr, *edLN = nullptr,
+            *edSuffix = nullptr, *edProf = nullptr, *edSex = nullptr, *edFullname = nullptr,
+            *edCare = nullptr, *edSal = nullptr, *edSalCompound = nullptr;
+  QButtonGroup* rgNameType = nullptr;
+  QButtonGroup* rgGender = nullptr;
+  QLabel* lblStatus = nullptr;
+  Batch NameBatch;
+
+  QCheckBox *cbRightUnit = nullptr, *cbUnitFilter = nullptr, *cbSuffixToUnit = nullptr,
+            *cbRight = nullptr, *cbZero = nullptr, *cbHyphen = nullptr, *cbStdSuffix = nullptr,
+            *cbStdStreet = nullptr, *cbComplexAddress = nullptr;
+  QComboBox* edInAddr = nullptr;
+  QPushButton* btnAddrParse = nullptr;
+  QLineEdit *edHousePrefix = nullptr, *edHouse = nullptr, *edHouseSuffix = nullptr,
+            *edStreet = nullptr, *edStreetSuffix = nullptr, *edUnitDes = nullptr, *edUnit = nullptr,
+            *edPreDir = nullptr, *edPostDir = nullptr, *edBox = nullptr, *edRoute = nullptr,
+            *edWalkKey = nullptr, *edFrac = nullptr;
+  Batch AddrBatch;
+
+  QComboBox* edInCity = nullptr;
+  QPushButton* BtnCityParse = nullptr;
+  QLineEdit *edCity = nullptr, *edSt = nullptr, *EdFip = nullptr, *edStName = nullptr,
+            *edZip = nullptr, *edZip4 = nullptr;
+  QLabel* lbStatus = nullptr;
+
+  QComboBox* edInCanCity = nullptr;
+  QPushButton* btnCanCityParse = nullptr;
+  QLineEdit *edCanCity = nullptr, *edCanProv = nullptr, *edCanProvName = nullptr,
+            *edCanZip = nullptr;
+
+  QComboBox* edInCase = nullptr;
+  QLineEdit* edOutCase = nullptr;
+  QCheckBox* cbSur = nullptr;
+  QCheckBox* cbHasState = nullptr;
+  QPushButton* btnCase = nullptr;
 };

@@ -20,7 +20,7 @@ const std::vector<std::string> kAddress = {
     "house_number,pre_dir,street_name,street_suffix,post_dir,unit_designator,unit_value,box,route"};
 const std::vector<std::string> kCity = {"city", "--fields",
                                         "city,state_abbr,state_name,zip,fips,zip_ok"};
-const std::vector<std::string> kCase = {"case"};
+const std::vector<std::string> kCase = {"case", "--fields", "cased"};
 // The options a mailing list runs names with: order detected, firms and
 // joint names looked for. Names run under the library's rules: the decisions
 // below are the dictionary's, which the extended rules build on (their own

@@ -3,6 +3,13 @@
 #include "ParseRunner.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <fstream>
+#include <thread>
 
 #include <filesystem>
 #include <sstream>
@@ -56,14 +63,14 @@ TEST(ParseRunnerTest, CsvFieldsPassThroughAndTheChosenOneIsParsed) {
       "2,\"say \"\"hi\"\"\",X\r\n";
   for (const char* column : {"name", "2"}) {
     RunOptions o;
-    o.column = column;
+    o.columns = {column};
     o.quiet = true;
     const Result r = RunEcho(dir, "in.csv", input, o);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.output,
-              "id,name,city,echo,length\n"
-              "1,\"SMITH, JOHN\",\"NEW\nYORK\",\"SMITH, JOHN\",11\n"
-              "2,\"say \"\"hi\"\"\",X,\"say \"\"hi\"\"\",8\n");
+              "id,name,city,echo,length,flags\n"
+              "1,\"SMITH, JOHN\",\"NEW\nYORK\",\"SMITH, JOHN\",11,\n"
+              "2,\"say \"\"hi\"\"\",X,\"say \"\"hi\"\"\",8,\n");
   }
 }
 
@@ -74,7 +81,7 @@ TEST(ParseRunnerTest, LinesBecomeJsonObjectsInInputOrderOnAnyNumberOfThreads) {
     input += "line " + std::to_string(i) + "\n";
     expected += "{\"input\":\"line " + std::to_string(i) + "\",\"echo\":\"line " +
                 std::to_string(i) + "\",\"length\":\"" +
-                std::to_string(5 + std::to_string(i).size()) + "\"}\n";
+                std::to_string(5 + std::to_string(i).size()) + "\",\"flags\":[]}\n";
   }
   for (int threads : {1, 3}) {
     RunOptions o;
@@ -99,22 +106,23 @@ TEST(ParseRunnerTest, TextIsConvertedBetweenUtf8AndTheEngineCodePage) {
                            "E\n\"\\\t\n",
                            o);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.output,
-            "{\"input\":\"QU\xC3\x89"
-            "BEC\",\"echo\":\"QU\xC3\x89"
-            "BEC\",\"length\":\"6\"}\n"
-            "{\"input\":\"\xE4\xB8\xAD\",\"echo\":\"?\",\"length\":\"1\"}\n"
-            "{\"input\":\"STRA\xC3\x9F"
-            "E\",\"echo\":\"STRA\xC3\x9F"
-            "E\",\"length\":\"6\"}\n"
-            "{\"input\":\"\\\"\\\\\\t\",\"echo\":\"\\\"\\\\\\t\",\"length\":\"3\"}\n");
+  EXPECT_EQ(
+      r.output,
+      "{\"input\":\"QU\xC3\x89"
+      "BEC\",\"echo\":\"QU\xC3\x89"
+      "BEC\",\"length\":\"6\",\"flags\":[]}\n"
+      "{\"input\":\"\xE4\xB8\xAD\",\"echo\":\"?\",\"length\":\"1\",\"flags\":[\"replaced\"]}\n"
+      "{\"input\":\"STRA\xC3\x9F"
+      "E\",\"echo\":\"STRA\xC3\x9F"
+      "E\",\"length\":\"6\",\"flags\":[\"invalid_utf8\"]}\n"
+      "{\"input\":\"\\\"\\\\\\t\",\"echo\":\"\\\"\\\\\\t\",\"length\":\"3\",\"flags\":[]}\n");
 }
 
 TEST(ParseRunnerTest, MalformedRecordsFailTheRunOrAreSkippedAndKept) {
   TempDir dir;
   const std::string input = "name\nA\n\"B\"x\nC,D\nE\n";
   RunOptions o;
-  o.column = "name";
+  o.columns = {"name"};
   Result r = RunEcho(dir, "in.csv", input, o);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("in.csv:3: malformed CSV"), std::string::npos) << r.err;
@@ -123,8 +131,8 @@ TEST(ParseRunnerTest, MalformedRecordsFailTheRunOrAreSkippedAndKept) {
   o.failOnError = false;
   o.rejects = dir.File("rejects.csv");
   r = RunEcho(dir, "in.csv", input, o);
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.output, "name,echo,length\nA,A,1\nE,E,1\n");
+  ASSERT_EQ(r.status, lxtool::kExitSkipped) << r.err;
+  EXPECT_EQ(r.output, "name,echo,length,flags\nA,A,1,\nE,E,1,\n");
   EXPECT_EQ(lxtest::ReadBytes(o.rejects), "\"B\"x\nC,D\n");
   EXPECT_NE(r.err.find("in.csv:4: expected 1 fields as in the header, found 2"), std::string::npos)
       << r.err;
@@ -134,9 +142,9 @@ TEST(ParseRunnerTest, MalformedRecordsFailTheRunOrAreSkippedAndKept) {
 TEST(ParseRunnerTest, RefusalsComeBeforeAnyOutput) {
   TempDir dir;
   RunOptions o;
-  o.column = "nmae";
+  o.columns = {"nmae"};
   Result r = RunEcho(dir, "in.csv", "name,zip\nA,1\n", o);
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, lxtool::kExitUsage);
   EXPECT_NE(r.err.find("no column \"nmae\" (the header has: name, zip)"), std::string::npos)
       << r.err;
   EXPECT_EQ(r.output, "<none>");
@@ -161,7 +169,7 @@ namespace {
 TEST(ParseRunnerTest, FieldsChooseColumnsAndTablesAlignThem) {
   TempDir dir;
   RunOptions o;
-  o.column = "name";
+  o.columns = {"name"};
   o.fields = {"length"};
   o.format = lxtool::OutputFormat::Table;
   o.quiet = true;
@@ -175,8 +183,8 @@ TEST(ParseRunnerTest, FieldsChooseColumnsAndTablesAlignThem) {
 
   o.fields = {"lenght"};
   r = RunEcho(dir, "in.csv", "id,name\n1,A\n", o);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("no field \"lenght\" (the fields of echo are: echo, length)"),
+  EXPECT_EQ(r.status, lxtool::kExitUsage);
+  EXPECT_NE(r.err.find("no field \"lenght\" (the fields of echo are: echo, length, flags)"),
             std::string::npos)
       << r.err;
 }
@@ -189,21 +197,169 @@ namespace {
 // whole, and faults name their line in the whole input.
 TEST(ParseRunnerTest, LargeInputsKeepRecordsWholeAndLineNumbersRight) {
   TempDir dir;
-  std::string input = "name\n", expected = "name,echo,length\n";
+  std::string input = "name\n", expected = "name,echo,length,flags\n";
   for (int i = 0; i < 30000; ++i) {
     const std::string field = "\"A\nB" + std::to_string(i) + "\"";
     input += field + "\n";
-    expected += field + "," + field + "," + std::to_string(3 + std::to_string(i).size()) + "\n";
+    expected += field + "," + field + "," + std::to_string(3 + std::to_string(i).size()) + ",\n";
   }
   input += "\"broken\"x\n";  // the record on line 60002
   RunOptions o;
   o.threads = 2;
   o.failOnError = false;
-  o.column = "name";
+  o.columns = {"name"};
   const Result r = RunEcho(dir, "in.csv", input, o);
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.status, lxtool::kExitSkipped) << r.err;
   EXPECT_EQ(r.output, expected);
   EXPECT_NE(r.err.find("in.csv:60002: malformed CSV"), std::string::npos) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+// A record without an end never makes the reader hold the rest of the input:
+// it is refused with its line and reading goes on after it.
+TEST(ParseRunnerTest, OverLongRecordsAreRefusedAndReadingGoesOn) {
+  const std::string filler(300000, 'x');
+  const struct {
+    const char* name;
+    const char* file;
+    std::string input;
+    const char* fault;
+    const char* output;
+  } cases[] = {
+      {"an unbalanced quote", "in.csv",
+       "name\nA\n\"B\n" +
+           [&] {
+             std::string s;
+             for (int i = 0; i < 4; ++i) s += filler + "\n";
+             return s;
+           }() +
+           "C\nD\n",
+       "in.csv:3: record longer than 1048576 bytes", "name,echo,length,flags\nA,A,1,\n"},
+      {"a line longer than the limit", "in.txt", "A\n" + std::string(3 << 20, 'y') + "\nB\n",
+       "in.txt:2: line longer than 1048576 bytes", "input,echo,length,flags\nA,A,1,\nB,B,1,\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    RunOptions o;
+    o.failOnError = false;
+    const Result r = RunEcho(dir, c.file, c.input, o);
+    EXPECT_EQ(r.status, lxtool::kExitSkipped) << r.err;
+    EXPECT_NE(r.err.find(c.fault), std::string::npos) << r.err.substr(0, 500);
+    EXPECT_TRUE(r.output.starts_with(c.output)) << r.output.substr(0, 200);
+  }
+}
+
+TEST(ParseRunnerTest, TablesTakeTheirWidthsFromTheFirstRowsAndCutLongerCells) {
+  TempDir dir;
+  std::string input;
+  for (int i = 0; i < 1200; ++i) input += i == 1100 ? "ABCDEFGHIJKLMNOP\n" : "ABC\n";
+  RunOptions o;
+  o.format = lxtool::OutputFormat::Table;
+  o.fields = {"length"};
+  const Result r = RunEcho(dir, "in.txt", input, o);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.output.starts_with("input  length\n-------------\nABC    3\n")) << r.output;
+  EXPECT_NE(r.output.find("\nABCD\xE2\x80\xA6  16\n"), std::string::npos);
+}
+
+TEST(ParseRunnerTest, GzipFilesAreReadAndWritten) {
+  TempDir dir;
+  const std::string in = dir.File("in.csv.gz");
+  gzFile gz = gzopen(in.c_str(), "wb");
+  gzputs(gz, "name\nA\n");
+  gzclose(gz);
+  RunOptions o;
+  o.inputs = {in};
+  o.output = dir.File("out.csv.gz");
+  o.quiet = true;
+  std::ostringstream out, err;
+  ASSERT_EQ(lxtool::RunParse(kEcho, o, out, err), 0) << err.str();
+  gz = gzopen(o.output.c_str(), "rb");
+  char text[100] = {};
+  const int n = gzread(gz, text, sizeof text - 1);
+  gzclose(gz);
+  EXPECT_EQ(std::string(text, static_cast<std::size_t>(std::max(n, 0))),
+            "name,echo,length,flags\nA,A,1,\n");
+}
+
+// Outputs that would overwrite an input, or each other, are refused before
+// anything is read; a target that is no regular file is written in place.
+TEST(ParseRunnerTest, OutputsNeverOverwriteInputsOrReplaceSpecialFiles) {
+  TempDir dir;
+  const std::string in = lxtest::WriteBytes(dir, "in.txt", "A\n");
+  fs::create_symlink(in, dir.File("link.txt"));
+  const struct {
+    std::string output, rejects;
+    std::string message;
+  } cases[] = {
+      {in, "", "-o \"" + in + "\" is an input file"},
+      {dir.File("link.txt"), "", "is an input file"},
+      {dir.File("out"), in, "--rejects \"" + in + "\" is an input file"},
+      {dir.File("out"), dir.File("./out"), "--rejects and -o name the same file"},
+      {"-", "-", "--rejects and -o name the same file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output + " " + c.rejects);
+    RunOptions o;
+    o.inputs = {in};
+    o.output = c.output;
+    o.rejects = c.rejects;
+    o.failOnError = c.rejects.empty();
+    std::ostringstream out, err;
+    EXPECT_EQ(lxtool::RunParse(kEcho, o, out, err), lxtool::kExitUsage);
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    EXPECT_EQ(lxtest::ReadBytes(in), "A\n");
+  }
+
+  const std::string fifo = dir.File("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string got;
+  std::jthread reader([&] { got = lxtest::ReadBytes(fifo); });
+  RunOptions o;
+  o.inputs = {in};
+  o.output = fifo;
+  o.quiet = true;
+  std::ostringstream out, err;
+  EXPECT_EQ(lxtool::RunParse(kEcho, o, out, err), 0) << err.str();
+  reader.join();
+  EXPECT_EQ(got, "input,echo,length,flags\nA,A,1,\n");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// A thread that cannot be started is an error of the run, not the end of the
+// process. Threads need address space for their stacks; the child runs with
+// little to spare.
+[[noreturn]] void RunWithLittleAddressSpace(const std::string& in, const std::string& output) {
+  RunOptions o;
+  o.inputs = {in};
+  o.output = output;
+  o.threads = 64;
+  std::ostringstream out, err;
+  rlimit limit{};
+  getrlimit(RLIMIT_AS, &limit);
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  statm >> pages;
+  limit.rlim_cur = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + (64 << 20);
+  setrlimit(RLIMIT_AS, &limit);
+  const int status = lxtool::RunParse(kEcho, o, out, err);
+  std::fputs(err.str().c_str(), stderr);
+  std::exit(status);
+}
+
+TEST(ParseRunnerDeathTest, AThreadThatCannotStartIsReportedAsAnError) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#else
+  TempDir dir;
+  const std::string in = lxtest::WriteBytes(dir, "in.txt", "A\n");
+  EXPECT_EXIT(RunWithLittleAddressSpace(in, dir.File("out")), testing::ExitedWithCode(1),
+              "cannot start a thread");
+#endif
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "DictCommand.h"
 #include "ParseCommand.h"
+#include "ParseRunner.h"
 
 namespace lxtool {
 
@@ -17,6 +18,7 @@ int RunLx(const std::vector<std::string>& args, std::ostream& out, std::ostream&
       "Run 'lx COMMAND --help' for the options of one command.",
       "lx"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", "lx " LX_VERSION_TEXT, "print lx's version and exit");
   std::function<int()> action;
   AddParseCommands(app, action, out, err);
   AddDictCommand(app, action, out, err);
@@ -26,6 +28,9 @@ int RunLx(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
     out << app.help();
+    return 0;
+  } catch (const CLI::CallForVersion&) {
+    out << "lx " LX_VERSION_TEXT "\n";
     return 0;
   } catch (const CLI::CallForAllHelp&) {
     out << app.help("", CLI::AppFormatMode::All);
@@ -39,13 +44,13 @@ int RunLx(const std::vector<std::string>& args, std::ostream& out, std::ostream&
       return 0;
     }
     err << "lx: " << e.what() << "\nRun 'lx --help' for usage.\n";
-    return 2;
+    return kExitUsage;
   }
   try {
-    return action ? action() : 2;
+    return action ? action() : kExitUsage;
   } catch (const std::exception& e) {
     err << "lx: " << e.what() << "\n";
-    return 1;
+    return kExitFailed;
   }
 }
 

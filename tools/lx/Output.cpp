@@ -1,5 +1,7 @@
 #include "Output.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -33,41 +35,85 @@ void AppendTableRow(std::string& out, const std::vector<std::string>& cells) {
   out += '\n';
 }
 
-std::string RenderTable(const std::string& rows) {
-  std::vector<std::vector<std::string_view>> cells;
-  std::vector<std::size_t> widths;
-  std::string_view rest = rows;
+void TableWriter::Add(std::string_view rows) {
+  while (!rows.empty()) {
+    const std::size_t nl = rows.find('\n');
+    const std::string_view row = rows.substr(0, nl);
+    rows.remove_prefix(nl == rows.npos ? rows.size() : nl + 1);
+    if (fixed_) {
+      WriteRow(row);
+      continue;
+    }
+    held_.append(row);
+    held_ += '\n';
+    // The header row and kWidthRows rows under it.
+    if (++heldRows_ > kWidthRows) Fix();
+  }
+}
+
+void TableWriter::Finish() {
+  if (!fixed_) Fix();
+}
+
+void TableWriter::Fix() {
+  std::string_view rest = held_;
   while (!rest.empty()) {
     const std::size_t nl = rest.find('\n');
     std::string_view line = rest.substr(0, nl);
     rest.remove_prefix(nl == rest.npos ? rest.size() : nl + 1);
-    auto& row = cells.emplace_back();
-    while (true) {
+    for (std::size_t i = 0;; ++i) {
       const std::size_t sep = line.find(kCellSeparator);
-      row.push_back(line.substr(0, sep));
+      if (widths_.size() <= i) widths_.push_back(0);
+      widths_[i] = std::min(kMaxWidth, std::max(widths_[i], DisplayWidth(line.substr(0, sep))));
       if (sep == line.npos) break;
       line.remove_prefix(sep + 1);
     }
-    if (widths.size() < row.size()) widths.resize(row.size());
-    for (std::size_t i = 0; i < row.size(); ++i)
-      widths[i] = std::max(widths[i], DisplayWidth(row[i]));
   }
-  std::string out;
-  for (std::size_t r = 0; r < cells.size(); ++r) {
-    std::string line;
-    for (std::size_t i = 0; i < cells[r].size(); ++i) {
-      line += cells[r][i];
-      if (i + 1 < cells[r].size()) line.append(widths[i] - DisplayWidth(cells[r][i]) + 2, ' ');
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out += line + '\n';
-    if (r == 0) {
+  fixed_ = true;
+  std::string rows;
+  rows.swap(held_);
+  bool first = true;
+  rest = rows;
+  while (!rest.empty()) {
+    const std::size_t nl = rest.find('\n');
+    WriteRow(rest.substr(0, nl));
+    rest.remove_prefix(nl == rest.npos ? rest.size() : nl + 1);
+    if (first) {
+      first = false;
       std::size_t total = 0;
-      for (std::size_t w : widths) total += w + 2;
-      out += std::string(total > 2 ? total - 2 : 0, '-') + '\n';
+      for (std::size_t w : widths_) total += w + 2;
+      out_.Write(std::string(total > 2 ? total - 2 : 0, '-') + '\n');
     }
   }
-  return out;
+}
+
+void TableWriter::WriteRow(std::string_view row) {
+  line_.clear();
+  for (std::size_t i = 0;; ++i) {
+    const std::size_t sep = row.find(kCellSeparator);
+    std::string_view cell = row.substr(0, sep);
+    const std::size_t width = i < widths_.size() ? widths_[i] : kMaxWidth;
+    std::size_t shown = DisplayWidth(cell);
+    if (shown > width) {
+      // Cut at a character boundary, one short of the width, for the ellipsis.
+      std::size_t bytes = 0, chars = 0;
+      while (bytes < cell.size()) {
+        if ((static_cast<unsigned char>(cell[bytes]) & 0xC0) != 0x80 && chars++ == width - 1) break;
+        ++bytes;
+      }
+      line_.append(cell.substr(0, bytes));
+      line_ += "\xE2\x80\xA6";
+      shown = width;
+    } else {
+      line_.append(cell);
+    }
+    if (sep == row.npos) break;
+    line_.append(width - shown + 2, ' ');
+    row.remove_prefix(sep + 1);
+  }
+  while (!line_.empty() && line_.back() == ' ') line_.pop_back();
+  line_ += '\n';
+  out_.Write(line_);
 }
 
 void AppendDelimitedField(std::string& out, char delimiter, std::string_view f) {
@@ -150,37 +196,65 @@ void AppendDelimitedRow(std::string& out, char delimiter, const std::vector<std:
   out += '\n';
 }
 
-OutputFile::OutputFile(const std::string& path) : path_(path) {
-  if (path_.empty()) {
-    file_ = stdout;
-    return;
+// gzip compression of what is written, handed on in pieces.
+class GzipStream {
+ public:
+  GzipStream() {
+    if (deflateInit2(&z_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
+      throw std::runtime_error("cannot set up gzip compression");
   }
-  temp_ = path_ + ".tmp~";
-  file_ = std::fopen(temp_.c_str(), "wb");
-  if (!file_) throw std::runtime_error("cannot create file \"" + temp_ + "\": " + Reason());
+  ~GzipStream() { deflateEnd(&z_); }
+  template <typename Sink>
+  void Write(std::string_view in, bool finish, Sink sink) {
+    z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z_.avail_in = static_cast<uInt>(in.size());
+    int rc = Z_OK;
+    do {
+      char buffer[1 << 16];
+      z_.next_out = reinterpret_cast<Bytef*>(buffer);
+      z_.avail_out = sizeof buffer;
+      rc = deflate(&z_, finish ? Z_FINISH : Z_NO_FLUSH);
+      if (rc == Z_STREAM_ERROR) throw std::runtime_error("gzip compression failed");
+      sink(std::string_view(buffer, sizeof buffer - z_.avail_out));
+    } while (z_.avail_out == 0 || (finish && rc != Z_STREAM_END));
+  }
+
+ private:
+  z_stream z_{};
+};
+
+OutputFile::OutputFile(const std::string& path) : path_(path) {
+  if (path_.ends_with(".gz")) gzip_ = std::make_unique<GzipStream>();
+  if (!IsStandardStream(path_)) writer_ = std::make_unique<lx::TLxFileWriter>(path_);
 }
 
-OutputFile::~OutputFile() {
-  if (file_ && file_ != stdout) {
-    std::fclose(file_);
-    std::remove(temp_.c_str());
+OutputFile::~OutputFile() = default;
+
+void OutputFile::WriteRaw(std::string_view s) {
+  if (writer_) {
+    writer_->Write(s);
+    return;
   }
+  if (!s.empty() && std::fwrite(s.data(), 1, s.size(), stdout) != s.size())
+    throw std::runtime_error("cannot write to standard output: " + Reason());
 }
 
 void OutputFile::Write(std::string_view s) {
-  if (!s.empty() && std::fwrite(s.data(), 1, s.size(), file_) != s.size())
-    throw std::runtime_error("cannot write \"" + (path_.empty() ? "standard output" : temp_) +
-                             "\": " + Reason());
+  if (gzip_)
+    gzip_->Write(s, false, [this](std::string_view out) { WriteRaw(out); });
+  else
+    WriteRaw(s);
 }
 
 void OutputFile::Commit() {
-  if (std::fflush(file_) != 0) throw std::runtime_error("cannot write: " + Reason());
-  if (file_ == stdout) return;
-  std::fclose(file_);
-  file_ = nullptr;
-  std::error_code ec;
-  std::filesystem::rename(temp_, path_, ec);
-  if (ec) throw std::runtime_error("cannot replace \"" + path_ + "\": " + ec.message());
+  if (gzip_) gzip_->Write({}, true, [this](std::string_view out) { WriteRaw(out); });
+  if (writer_) {
+    writer_->Commit();
+    return;
+  }
+  if (std::fflush(stdout) != 0)
+    throw std::runtime_error("cannot write to standard output: " + Reason());
 }
 
 }  // namespace lxtool

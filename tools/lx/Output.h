@@ -1,18 +1,22 @@
 // How lx writes its results: CSV/TSV rows (quoted only where needed), JSON
 // objects, and aligned tables, built into a text buffer; and the output file,
 // written under a temporary name and renamed only when complete, so that a
-// failed run never leaves a half-written file.
+// failed run never leaves a half-written file, gzip-compressed when its name
+// ends in ".gz".
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "LxFile.h"
+
 namespace lxtool {
 
-// Table aligns the columns for reading on a terminal; it holds the whole
-// output in memory, so it is meant for small inputs.
+// Table aligns the columns for reading on a terminal (widths from the first
+// rows, longer cells cut).
 enum class OutputFormat { Csv, Tsv, Jsonl, Table };
 
 // Writes one JSON object's members; the text given is UTF-8.
@@ -38,14 +42,41 @@ void AppendJsonString(std::string& out, std::string_view utf8);
 void AppendDelimitedField(std::string& out, char delimiter, std::string_view field);
 // One row of such fields with its line break.
 void AppendDelimitedRow(std::string& out, char delimiter, const std::vector<std::string>& fields);
-// A table row in the form RenderTable reads; control characters become blanks.
+// A table row in the form TableWriter reads; control characters become blanks.
 void AppendTableRow(std::string& out, const std::vector<std::string>& cells);
-// Aligns the rows collected with AppendTableRow into columns two blanks apart,
-// with a rule under the first row.
-std::string RenderTable(const std::string& rows);
 
-// Standard output for an empty path; otherwise a temporary file beside path,
-// renamed over it by Commit and removed if the object goes without a Commit.
+class OutputFile;
+
+// Aligns rows collected with AppendTableRow into columns two blanks apart,
+// with a rule under the first row. The widths come from the first kWidthRows
+// rows; later rows are written as they come, so memory stays bounded, and a
+// cell wider than its column is cut with an ellipsis.
+class TableWriter {
+ public:
+  static constexpr std::size_t kWidthRows = 1000;
+  static constexpr std::size_t kMaxWidth = 60;
+  explicit TableWriter(OutputFile& out) : out_(out) {}
+  void Add(std::string_view rows);
+  void Finish();
+
+ private:
+  void Fix();  // the widths from the rows held so far; writes them
+  void WriteRow(std::string_view row);
+  OutputFile& out_;
+  std::string held_;
+  std::size_t heldRows_ = 0;
+  std::vector<std::size_t> widths_;
+  bool fixed_ = false;
+  std::string line_;
+};
+
+class GzipStream;
+
+// Standard output for an empty path or "-"; otherwise the file, written
+// through the engine's safe file writer (a unique temporary file beside it,
+// renamed over it by Commit and removed if the object goes without a Commit;
+// devices and FIFOs written directly). A path ending in ".gz" is written
+// gzip-compressed.
 class OutputFile {
  public:
   explicit OutputFile(const std::string& path);
@@ -56,8 +87,15 @@ class OutputFile {
   void Commit();
 
  private:
-  std::string path_, temp_;
-  std::FILE* file_ = nullptr;
+  void WriteRaw(std::string_view bytes);
+  std::string path_;
+  std::unique_ptr<lx::TLxFileWriter> writer_;  // null for standard output
+  std::unique_ptr<GzipStream> gzip_;
 };
+
+// Whether a path names standard input or output.
+inline bool IsStandardStream(const std::string& path) {
+  return path.empty() || path == "-";
+}
 
 }  // namespace lxtool

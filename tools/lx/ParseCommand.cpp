@@ -16,6 +16,7 @@
 #include "LxName.h"
 #include "LxUtils.h"
 #include "ParseRunner.h"
+#include "TextCodec.h"
 
 namespace lxtool {
 
@@ -81,7 +82,32 @@ const std::map<std::string, std::uint8_t> kSalutationErrors = {{"fullname", lx::
 const char* kNameFields[] = {"prefix",     "first",      "middle",  "last",         "suffix",
                              "prof_title", "care_of",    "gender",  "gender_level", "result",
                              "full_name",  "salutation", "nickname"};
+constexpr std::size_t kGenderLevelField = 8;
 const char* kResultNames[] = {"nrName", "nrNameLast", "nrFamily", "nrFirm", "nrEmpty", "nrUnknown"};
+
+// The capacity of each name field, for the "truncated" flag.
+std::vector<std::size_t> NameWidths(bool allNames) {
+  using R = lx::TLxNameRec;
+  const std::vector<std::size_t> one = {decltype(R::Prefix)::kCapacity,
+                                        decltype(R::First)::kCapacity,
+                                        decltype(R::Middle)::kCapacity,
+                                        decltype(R::Last)::kCapacity,
+                                        decltype(R::Suffix)::kCapacity,
+                                        decltype(R::ProfTitle)::kCapacity,
+                                        decltype(R::CareOf)::kCapacity,
+                                        0,
+                                        0,
+                                        0,
+                                        0,
+                                        0,
+                                        decltype(R::Nickname)::kCapacity};
+  std::vector<std::size_t> w = one;
+  w.insert(w.end(), {0, 0});
+  if (allNames)
+    for (int n = 2; n <= lx::TLxNameParser::kMaxNames; ++n)
+      w.insert(w.end(), one.begin(), one.end());
+  return w;
+}
 
 std::vector<std::string> NameColumns(bool allNames) {
   std::vector<std::string> c(std::begin(kNameFields), std::end(kNameFields));
@@ -132,14 +158,27 @@ class NameJob : public ParseJob {
       record_.clear();
       AddName(record_, n);
       JsonObject rec(names);
-      for (std::size_t f = 0; f < std::size(kNameFields); ++f)
-        rec.String(kNameFields[f], lx::AnsiToUtf8(record_[f]));
+      for (std::size_t f = 0; f < std::size(kNameFields); ++f) {
+        if (f == kGenderLevelField) {
+          const char level = record_[f].empty() ? '9' : record_[f][0];
+          rec.Number(kNameFields[f], level >= '0' && level <= '9' ? level - '0' : 9);
+          continue;
+        }
+        FromEngineText(record_[f], text_);
+        rec.String(kNameFields[f], text_);
+      }
       rec.Close();
     }
     names += ']';
     json.Raw("names", names);
     json.Number("name_count", p_.NameCount());
     json.String("compound_salutation", utf8[std::size(kNameFields) + 1]);
+  }
+  std::string_view CleanInput() const override { return p_.GetCleanInput(); }
+  void Count(RunStats& stats) override {
+    const lx::TLxNameRec& r = p_.Name(1);
+    stats.Add("result", r.NameResult <= lx::nrUnknown ? kResultNames[r.NameResult] : "nrUnknown");
+    stats.Add("gender", Char(r.Gender));
   }
 
  private:
@@ -167,7 +206,7 @@ class NameJob : public ParseJob {
   lx::Str255 compound_;
   std::array<lx::Str255, lx::TLxNameParser::kMaxNames> full_, salutation_;
   std::vector<std::string_view> record_;
-  std::string names_;
+  std::string names_, text_;
 };
 
 // ---- addresses ----------------------------------------------------------------------
@@ -205,6 +244,20 @@ class AddressJob : public ParseJob {
                p_.StreetSuffix, p_.PostDir, p_.UnitDesignator, padded(p_.UnitValue), padded(p_.Box),
                padded(p_.Route), padded(std::string_view(&p_.OddEven, 1)), matchCode_, walkKey_});
   }
+  // A one-character field with nothing in it is "", not a blank.
+  void Json(JsonObject& json, const std::vector<std::string>& columns,
+            const std::vector<std::string_view>& utf8) override {
+    for (std::size_t i = 0; i < columns.size() && i < utf8.size(); ++i)
+      json.String(columns[i], utf8[i] == " " ? std::string_view() : utf8[i]);
+  }
+  std::string_view CleanInput() const override { return p_.GetCleanInput(); }
+  void Count(RunStats& stats) override {
+    if (!lx::Trim(p_.UnitValue).empty() || !lx::Trim(p_.UnitDesignator).empty())
+      stats.Add("parts", "unit");
+    if (!lx::Trim(p_.Box).empty()) stats.Add("parts", "box");
+    if (!lx::Trim(p_.Route).empty()) stats.Add("parts", "route");
+    if (!lx::Trim(p_.StreetName).empty()) stats.Add("parts", "street_name");
+  }
 
  private:
   lx::TLxAddressParser p_;
@@ -228,6 +281,8 @@ class CityJob : public ParseJob {
     for (std::size_t i = 0; i + 1 < columns.size(); ++i) json.String(columns[i], utf8[i]);
     json.Bool("zip_ok", p_.ZipOk);
   }
+  std::string_view CleanInput() const override { return p_.GetCleanInput(); }
+  void Count(RunStats& stats) override { stats.Add("zip_ok", p_.ZipOk ? "true" : "false"); }
 
  private:
   lx::TLxCityStParser p_;
@@ -240,6 +295,10 @@ class CanadianCityJob : public ParseJob {
   void Parse(std::string_view text) override { p_.SetInput(text); }
   void Values(std::vector<std::string_view>& v) override {
     Assign(v, {p_.City, p_.ProvAbbr, p_.ProvName, p_.PostalCode});
+  }
+  std::string_view CleanInput() const override { return p_.GetCleanInput(); }
+  void Count(RunStats& stats) override {
+    stats.Add("postal_code", lx::Trim(p_.PostalCode).empty() ? "absent" : "present");
   }
 
  private:
@@ -276,6 +335,7 @@ struct CommonOptions {
   std::string format = "csv";
   std::string onError = "fail";
   std::string fields;
+  std::string delimiter = ",";
   bool strict = false;
 };
 
@@ -297,27 +357,47 @@ CLI::App* AddCommon(CLI::App& app, const std::string& name, const std::string& w
   CLI::App* cmd = app.add_subcommand(name, what);
   cmd->add_option("FILE", c.run.inputs,
                   "input files; none or '-' reads standard input. A .csv/.tsv file (or any file "
-                  "with --column) has a header row; other files hold one record per line");
-  cmd->add_option("-o,--output", c.run.output, "write to FILE instead of standard output");
-  cmd->add_option("--format", c.format, "output format")
+                  "with --column) has a header row; .jsonl holds JSON objects; other files hold "
+                  "one record per line. A .gz file is read decompressed");
+  cmd->add_option("-o,--output", c.run.output,
+                  "write to FILE instead of standard output ('-': standard output); .gz "
+                  "compresses");
+  cmd->add_option("--format", c.format, "output format (docs/OUTPUT.md)")
       ->check(CLI::IsMember({"csv", "tsv", "jsonl", "table"}))
       ->capture_default_str();
   cmd->add_option("--input", c.run.inputFormat, "input format (default: by file name)")
-      ->check(CLI::IsMember({"lines", "csv", "tsv"}));
-  cmd->add_option("--column", c.run.column,
-                  "the column to parse, by header name or number (default: the column named like "
-                  "the command, else the first)");
+      ->check(CLI::IsMember({"lines", "csv", "tsv", "jsonl"}));
+  cmd->add_option("--column", c.run.columns,
+                  "the column to parse, by header name or number (JSON lines: a member name); "
+                  "repeat it or give a comma list to parse several joined with a blank "
+                  "(default: the only column, else the one named like the command)")
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  cmd->add_flag("-H,--no-header", c.run.noHeader,
+                "the CSV/TSV input has no header row; columns go by number");
+  cmd->add_option("-d,--delimiter", c.delimiter,
+                  "the field delimiter of CSV input, one character ('\\t' for a tab)")
+      ->capture_default_str();
+  cmd->add_option("--prefix", c.run.prefix, "put TEXT before the names of the parsed columns");
+  cmd->add_flag("--drop-input", c.run.dropInput, "write only the parsed columns");
   cmd->add_option("--fields", c.fields,
-                  "write only these parsed fields, comma-separated (default: all)");
+                  "write only these parsed fields, comma-separated (default: all; not with "
+                  "--format jsonl, whose records have one fixed shape)");
   cmd->add_option("--dict", c.dict,
                   "dictionary file (default: $LX_DICTIONARY, else the default dictionary)");
   cmd->add_option("--threads", c.run.threads, "parsing threads (default: the number of cores)")
       ->check(CLI::Range(1, 256));
-  cmd->add_option("--on-error", c.onError, "what a malformed input record does to the run")
+  cmd->add_option("--on-error", c.onError,
+                  "what a malformed input record does to the run: fail stops it (exit status 1), "
+                  "skip leaves the record out (exit status 3 when any was)")
       ->check(CLI::IsMember({"fail", "skip"}))
       ->capture_default_str();
-  cmd->add_option("--rejects", c.run.rejects, "write skipped records to FILE");
+  cmd->add_option("--rejects", c.run.rejects,
+                  "write skipped records to FILE (needs --on-error skip)");
   cmd->add_flag("-q,--quiet", c.run.quiet, "no progress bar and no summary line");
+  cmd->add_flag("--stats", c.run.stats,
+                "print a summary of the results (result codes, genders, flags, parts) at the end");
+  cmd->add_option("--stats-json", c.run.statsJson, "write that summary as JSON to FILE");
   cmd->add_flag("--strict", c.strict,
                 "apply only the library's specified rules (default: the extended rules of "
                 "docs/RULES.md, which parse real lists better)");
@@ -340,13 +420,30 @@ void OnRun(CLI::App* cmd, std::shared_ptr<CommonOptions> c, std::function<int()>
       run.format = ToFormat(c->format);
       run.failOnError = c->onError == "fail";
       run.fields = SplitCommas(c->fields);
+      if (!run.rejects.empty() && run.failOnError) {
+        err << "lx: --rejects needs --on-error skip (with --on-error fail no record is "
+               "skipped)\n";
+        return kExitUsage;
+      }
+      if (!run.fields.empty() && run.format == OutputFormat::Jsonl) {
+        err << "lx: --fields selects columns of csv, tsv and table output; JSON lines have one "
+               "fixed shape (docs/OUTPUT.md)\n";
+        return kExitUsage;
+      }
+      const std::string d = c->delimiter == "\\t" || c->delimiter == "tab" ? "\t" : c->delimiter;
+      if (d.size() != 1 || d == "\"" || d == "\n" || d == "\r") {
+        err << "lx: --delimiter must be one character other than a quote or a line break, not \""
+            << c->delimiter << "\"\n";
+        return kExitUsage;
+      }
+      run.delimiter = d[0];
       std::string dict;
       try {
         dict = FindDictionary(c->dict);
         CheckDictionaryFile(dict);
       } catch (const std::exception& e) {
         err << "lx: " << e.what() << "\n";
-        return 1;
+        return kExitFailed;
       }
       return RunParse(makeKind(dict, c->strict ? lx::TLxRules::Strict : lx::TLxRules::Extended),
                       run, out, err);
@@ -394,8 +491,12 @@ void AddParseCommands(CLI::App& app, std::function<int()>& action, std::ostream&
     cmd->add_option("--salutation-suffix", o->suffix, "character that ends a salutation (:)");
     cmd->add_option("--salutation-text", o->text, "the text of the text salutation (FRIEND)");
     OnRun(cmd, c, action, out, err, [o](const std::string& dict, lx::TLxRules rules) {
-      return JobKind{"name", NameColumns(o->allNames),
-                     [dict, rules, o] { return std::make_unique<NameJob>(dict, rules, *o); }};
+      return JobKind{"name",
+                     NameColumns(o->allNames),
+                     [dict, rules, o] { return std::make_unique<NameJob>(dict, rules, *o); },
+                     NameWidths(o->allNames),
+                     {},
+                     {"name", "full_name", "fullname"}};
     });
   }
   {
@@ -420,11 +521,14 @@ void AddParseCommands(CLI::App& app, std::function<int()>& action, std::ostream&
     cmd->add_flag("--walk-odd-even", o->walkOddEven, "put the odd/even mark into the walk key");
     cmd->add_flag("--trim", o->trim, "trim the padded fields (house number, unit, box, route)");
     OnRun(cmd, c, action, out, err, [o](const std::string& dict, lx::TLxRules rules) {
-      return JobKind{"address",
-                     {"house_prefix", "house_number", "house_suffix", "fraction", "pre_dir",
-                      "street_name", "street_suffix", "post_dir", "unit_designator", "unit_value",
-                      "box", "route", "odd_even", "match_code", "walk_key"},
-                     [dict, rules, o] { return std::make_unique<AddressJob>(dict, rules, *o); }};
+      return JobKind{
+          "address",
+          {"house_prefix", "house_number", "house_suffix", "fraction", "pre_dir", "street_name",
+           "street_suffix", "post_dir", "unit_designator", "unit_value", "box", "route", "odd_even",
+           "match_code", "walk_key"},
+          [dict, rules, o] { return std::make_unique<AddressJob>(dict, rules, *o); },
+          {0, lx::Str10::kCapacity, 0, 0, 0, lx::Str60::kCapacity, 0, 0, 0, lx::Str10::kCapacity},
+          {10, 11}};
     });
   }
   {
@@ -433,7 +537,8 @@ void AddParseCommands(CLI::App& app, std::function<int()>& action, std::ostream&
     OnRun(cmd, c, action, out, err, [](const std::string& dict, lx::TLxRules rules) {
       return JobKind{"city",
                      {"city", "state_abbr", "state_name", "zip", "zip4", "scf", "fips", "zip_ok"},
-                     [dict, rules] { return std::make_unique<CityJob>(dict, rules); }};
+                     [dict, rules] { return std::make_unique<CityJob>(dict, rules); },
+                     {decltype(lx::TLxCityStParser::City)::kCapacity}};
     });
   }
   {
@@ -441,9 +546,10 @@ void AddParseCommands(CLI::App& app, std::function<int()>& action, std::ostream&
     CLI::App* cmd =
         AddCommon(app, "cancity", "Parse Canadian city lines: city, province and postal code.", *c);
     OnRun(cmd, c, action, out, err, [](const std::string& dict, lx::TLxRules rules) {
-      return JobKind{"cancity", {"city", "prov_abbr", "prov_name", "postal_code"}, [dict, rules] {
-                       return std::make_unique<CanadianCityJob>(dict, rules);
-                     }};
+      return JobKind{"cancity",
+                     {"city", "prov_abbr", "prov_name", "postal_code"},
+                     [dict, rules] { return std::make_unique<CanadianCityJob>(dict, rules); },
+                     {decltype(lx::TLxCanadianCityParser::City)::kCapacity}};
     });
   }
 

@@ -1,9 +1,13 @@
 #include "ParseRunner.h"
 
 #include <unistd.h>
+#include <zlib.h>
+
+#include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -15,10 +19,11 @@
 #include <mutex>
 #include <optional>
 #include <ostream>
+#include <system_error>
 #include <thread>
 
-#include "LxCodePage.h"
 #include "Output.h"
+#include "RecordFlags.h"
 #include "TextCodec.h"
 
 namespace lxtool {
@@ -43,10 +48,15 @@ InputFormat GuessFormat(const std::string& name, const RunOptions& o) {
   if (o.inputFormat == "csv") return InputFormat::Csv;
   if (o.inputFormat == "tsv") return InputFormat::Tsv;
   if (o.inputFormat == "lines") return InputFormat::Lines;
-  const std::string ext = fs::path(name).extension().string();
-  if (ext == ".csv" || ext == ".CSV") return InputFormat::Csv;
-  if (ext == ".tsv" || ext == ".tab" || ext == ".TSV") return InputFormat::Tsv;
-  return o.column.empty() ? InputFormat::Lines : InputFormat::Csv;
+  if (o.inputFormat == "jsonl") return InputFormat::Jsonl;
+  fs::path path(name);
+  if (path.extension() == ".gz") path = path.stem();
+  std::string ext = path.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == ".csv") return InputFormat::Csv;
+  if (ext == ".tsv" || ext == ".tab") return InputFormat::Tsv;
+  if (ext == ".jsonl" || ext == ".ndjson") return InputFormat::Jsonl;
+  return o.columns.empty() && !o.noHeader ? InputFormat::Lines : InputFormat::Csv;
 }
 
 std::string Reason() {
@@ -67,10 +77,12 @@ struct alignas(64) Batch {
   std::string rejects;        // skipped records as they stood in the input
   std::vector<Fault> faults;  // why; when faults fail the run, only the first
   std::uint64_t count = 0;
+  RunStats stats;
 
   bool done = false;
 
   void Reset() {
+    stats.Clear();
     text.clear();
     output.clear();
     rejects.clear();
@@ -80,40 +92,91 @@ struct alignas(64) Batch {
   }
 };
 
-// A text the engine gave back, in UTF-8: plain ASCII as it is, anything else
-// converted into store.
-std::string_view ToUtf8(std::string_view engine, std::string& store) {
-  FromEngineText(engine, store);
-  return store;
+// Opens a gzip file as a stdio stream, so that the readers need not know.
+std::FILE* OpenGzip(const std::string& name) {
+  gzFile gz = gzopen(name.c_str(), "rb");
+  if (!gz) return nullptr;
+  cookie_io_functions_t io{};
+  io.read = [](void* cookie, char* buffer, std::size_t size) -> ssize_t {
+    const int n = gzread(static_cast<gzFile>(cookie), buffer, static_cast<unsigned>(size));
+    if (n < 0) {
+      errno = EIO;
+      return -1;
+    }
+    return n;
+  };
+  io.close = [](void* cookie) { return gzclose(static_cast<gzFile>(cookie)) == Z_OK ? 0 : EOF; };
+  std::FILE* file = fopencookie(gz, "rb", io);
+  if (!file) gzclose(gz);
+  return file;
 }
+
+// Where the text to parse comes from: columns of a CSV/TSV record, or
+// members of a JSON line.
+struct Source {
+  std::vector<std::size_t> columns;  // CSV/TSV
+  std::vector<std::string> keys;     // JSON lines
+};
+
+// The text of a JSON value as a field: strings as they are, numbers and
+// booleans as written, null as nothing.
+void AppendJsonValue(const nlohmann::json& v, std::string& out) {
+  if (v.is_string())
+    out += v.get_ref<const std::string&>();
+  else if (!v.is_null())
+    out += v.dump();
+}
+
+// The flag names of a record, collected as views into stored texts.
+struct Flags {
+  std::vector<std::string> names;
+  std::size_t count = 0;
+  void Clear() { count = 0; }
+  std::string& Next() {
+    if (names.size() <= count) names.emplace_back();
+    std::string& s = names[count++];
+    s.clear();
+    return s;
+  }
+};
 
 // What one thread needs to turn records into output text. Aligned to a cache
 // line: workers sit side by side and each writes its own members all the time.
 struct alignas(64) Worker {
   std::unique_ptr<ParseJob> job;
-  std::string text;
+  std::string text, joined, scratch;
   std::vector<std::string_view> values;
   std::vector<std::string> utf8Store;
   std::vector<std::string_view> utf8;
   std::vector<std::string> row;
   std::string inputUtf8;
   InputRecord rec;
+  Flags flags;
+  RecordFlagFinder finder;
 
   // Reads the batch's records, parses each and formats its output row.
-  // selected: indexes of the columns to write, or empty for all of them.
-  void Process(const JobKind& kind, const RunOptions& o, std::size_t column,
-               const std::vector<std::size_t>& selected, std::size_t headerFields, Batch& batch) {
+  void Process(const JobKind& kind, const RunOptions& o, const Source& source,
+               const std::vector<std::string>& header, const std::vector<std::size_t>& selected,
+               Batch& batch) {
     if (batch.text.empty()) return;
     // Line numbers count within the chunk; the writer knows where it starts.
     batch.lines =
         static_cast<std::uint64_t>(std::count(batch.text.begin(), batch.text.end(), '\n'));
     std::FILE* memory = fmemopen(batch.text.data(), batch.text.size(), "rb");
     if (!memory) throw std::runtime_error("cannot read a chunk of the input: " + Reason());
-    RecordReader reader(memory, batch.input->format, false);
-    reader.ExpectFields(headerFields);
+    const InputFormat format = batch.input->format;
+    RecordReader reader(memory, format, false, o.delimiter);
+    if (format == InputFormat::Csv || format == InputFormat::Tsv)
+      reader.ExpectFields(header.size());
+    nlohmann::json object;
     while (true) {
       try {
         if (!reader.Next(rec)) break;
+        if (format == InputFormat::Jsonl) {
+          object = nlohmann::json::parse(rec.fields.front(), nullptr, false);
+          if (object.is_discarded() || !object.is_object())
+            throw RecordError(rec.line, "not a JSON object", rec.fields.front() + "\n");
+        }
       } catch (const RecordError& e) {
         batch.faults.push_back({e.line(), e.what()});
         if (o.failOnError) return;
@@ -121,59 +184,130 @@ struct alignas(64) Worker {
         continue;
       }
       ++batch.count;
-      if (column >= rec.fields.size()) rec.fields.resize(column + 1);
-      Format(kind, o, column, selected, batch);
+      std::string_view field;
+      if (format == InputFormat::Jsonl) {
+        joined.clear();
+        for (const std::string& key : source.keys) {
+          if (!joined.empty()) joined += ' ';
+          if (const auto it = object.find(key); it != object.end()) AppendJsonValue(*it, joined);
+        }
+        field = joined;
+      } else if (source.columns.size() == 1) {
+        field = rec.fields[source.columns.front()];
+      } else {
+        joined.clear();
+        for (std::size_t c : source.columns) {
+          if (!joined.empty()) joined += ' ';
+          joined += rec.fields[c];
+        }
+        field = joined;
+      }
+      Format(kind, o, field, header, selected, batch);
     }
   }
 
-  void Format(const JobKind& kind, const RunOptions& o, std::size_t column,
-              const std::vector<std::size_t>& selected, Batch& batch) {
-    {
-      const std::string& field = rec.fields[column];
-      ToEngineText(field, text);
-      job->Parse(text);
-      job->Values(values);
-      utf8.resize(values.size());
-      if (utf8Store.size() < values.size()) utf8Store.resize(values.size());
-      for (std::size_t i = 0; i < values.size(); ++i) utf8[i] = ToUtf8(values[i], utf8Store[i]);
-      if (o.format == OutputFormat::Jsonl) {
-        JsonObject json(batch.output);
-        RepairUtf8(field, inputUtf8);
-        json.String("input", inputUtf8);
-        if (selected.empty()) {
-          job->Json(json, kind.columns, utf8);
-        } else {
-          for (std::size_t i : selected) json.String(kind.columns[i], utf8[i]);
-        }
-        json.Close();
-        batch.output += '\n';
-        return;
-      }
-      if (o.format == OutputFormat::Table) {
-        row = rec.fields;
-        if (selected.empty()) {
-          for (std::string_view v : utf8) row.emplace_back(v);
-        } else {
-          for (std::size_t i : selected) row.emplace_back(utf8[i]);
-        }
-        AppendTableRow(batch.output, row);
-        return;
-      }
-      const char delimiter = o.format == OutputFormat::Tsv ? '\t' : ',';
-      bool first = true;
-      auto put = [&](std::string_view f) {
-        if (!first) batch.output += delimiter;
-        first = false;
-        AppendDelimitedField(batch.output, delimiter, f);
-      };
-      for (const std::string& f : rec.fields) put(f);
-      if (selected.empty()) {
-        for (std::string_view v : utf8) put(v);
-      } else {
-        for (std::size_t i : selected) put(utf8[i]);
-      }
-      batch.output += '\n';
+  void FindFlags(const JobKind& kind, std::uint8_t textFlags) {
+    flags.Clear();
+    for (TextFlag f : {kTextTransliterated, kTextReplaced, kTextInvalidUtf8})
+      if (textFlags & f) flags.Next() = TextFlagName(f);
+    const std::string_view clean = job->CleanInput();
+    if (clean.empty()) return;
+    finder.FindCut(clean, values, kind.widths,
+                   [&](std::size_t i) { flags.Next() = "truncated:" + kind.columns[i]; });
+    for (std::string_view w : finder.Unplaced(clean, values, kind.leadIns)) {
+      std::string& f = flags.Next();
+      FromEngineText(w, scratch);
+      f = "unplaced:" + scratch;
     }
+  }
+
+  void Format(const JobKind& kind, const RunOptions& o, std::string_view field,
+              const std::vector<std::string>& header, const std::vector<std::size_t>& selected,
+              Batch& batch) {
+    const std::uint8_t textFlags = ToEngineText(field, text);
+    job->Parse(text);
+    job->Values(values);
+    FindFlags(kind, textFlags);
+    if (o.stats || !o.statsJson.empty()) {
+      job->Count(batch.stats);
+      for (std::size_t i = 0; i < flags.count; ++i) {
+        const std::string& f = flags.names[i];
+        batch.stats.Add("flags", std::string_view(f).substr(
+                                     0, f.starts_with("unplaced:") ? 8 : std::string::npos));
+      }
+    }
+    utf8.resize(values.size() + 1);
+    if (utf8Store.size() < values.size() + 1) utf8Store.resize(values.size() + 1);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      FromEngineText(values[i], utf8Store[i]);
+      utf8[i] = utf8Store[i];
+    }
+    if (o.format == OutputFormat::Jsonl) {
+      JsonObject json(batch.output);
+      const InputFormat format = batch.input->format;
+      if (format == InputFormat::Jsonl) {
+        json.Raw("input", rec.fields.front());
+      } else if (format == InputFormat::Lines) {
+        RepairUtf8(rec.fields.front(), inputUtf8);
+        json.String("input", inputUtf8);
+      } else {
+        std::string& members = scratch;
+        members.clear();
+        JsonObject in(members);
+        for (std::size_t i = 0; i < rec.fields.size() && i < header.size(); ++i) {
+          RepairUtf8(rec.fields[i], inputUtf8);
+          in.String(header[i], inputUtf8);
+        }
+        in.Close();
+        json.Raw("input", members);
+      }
+      job->Json(json, kind.columns, utf8);
+      std::string& list = inputUtf8;
+      list = "[";
+      for (std::size_t i = 0; i < flags.count; ++i) {
+        if (i) list += ',';
+        AppendJsonString(list, flags.names[i]);
+      }
+      list += ']';
+      json.Raw("flags", list);
+      json.Close();
+      batch.output += '\n';
+      return;
+    }
+    // The flags as the last column: names a blank apart.
+    std::string& all = utf8Store[values.size()];
+    all.clear();
+    for (std::size_t i = 0; i < flags.count; ++i) {
+      if (i) all += ' ';
+      all += flags.names[i];
+    }
+    utf8[values.size()] = all;
+    if (o.format == OutputFormat::Table) {
+      row.clear();
+      if (!o.dropInput) row = rec.fields;
+      if (selected.empty()) {
+        for (std::string_view v : utf8) row.emplace_back(v);
+      } else {
+        for (std::size_t i : selected) row.emplace_back(utf8[i]);
+      }
+      AppendTableRow(batch.output, row);
+      return;
+    }
+    const char delimiter = o.format == OutputFormat::Tsv ? '\t' : ',';
+    bool first = true;
+    auto put = [&](std::string_view f) {
+      if (!first) batch.output += delimiter;
+      first = false;
+      AppendDelimitedField(batch.output, delimiter, f);
+    };
+    if (!o.dropInput)
+      for (const std::string& f : rec.fields) put(f);
+    if (selected.empty()) {
+      for (std::string_view v : utf8) put(v);
+    } else {
+      for (std::size_t i : selected) put(utf8[i]);
+    }
+    batch.output += '\n';
   }
 };
 
@@ -215,29 +349,95 @@ class Progress {
   bool shown_ = false;
 };
 
-// Without --column: the column named after the command (a "name" column for
-// lx name), else the first one.
-std::optional<std::size_t> ResolveColumn(const std::string& spec,
-                                         const std::vector<std::string>& header,
-                                         const std::string& kindName) {
-  if (spec.empty()) {
-    if (header.empty()) return std::nullopt;
-    const auto named = std::find(header.begin(), header.end(), kindName);
-    return named == header.end() ? 0 : static_cast<std::size_t>(named - header.begin());
-  }
-  for (std::size_t i = 0; i < header.size(); ++i)
-    if (header[i] == spec) return i;
-  std::size_t n = 0;
-  const auto [end, ec] = std::from_chars(spec.data(), spec.data() + spec.size(), n);
-  if (ec == std::errc() && end == spec.data() + spec.size() && n >= 1 && n <= header.size())
-    return n - 1;
-  return std::nullopt;
+bool SameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
 }
 
 std::string Join(const std::vector<std::string>& v) {
   std::string s;
   for (const auto& x : v) s += (s.empty() ? "" : ", ") + x;
   return s;
+}
+
+std::vector<std::string> SplitCommas(const std::vector<std::string>& specs) {
+  std::vector<std::string> parts;
+  for (const std::string& spec : specs) {
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t comma = spec.find(',', start);
+      parts.push_back(spec.substr(start, comma == spec.npos ? spec.npos : comma - start));
+      if (comma == spec.npos) break;
+      start = comma + 1;
+    }
+  }
+  return parts;
+}
+
+// The columns to parse: --column by name (exactly, else ignoring case) or
+// number; without it the one column, else the one named like the command.
+bool ResolveColumns(const JobKind& kind, const RunOptions& o, const std::string& inputName,
+                    const std::vector<std::string>& header, InputFormat format, Source& source,
+                    std::ostream& err) {
+  const bool jsonl = format == InputFormat::Jsonl;
+  if (o.columns.empty()) {
+    if (format == InputFormat::Lines || (!jsonl && header.size() == 1)) {
+      source.columns = {0};
+      return true;
+    }
+    std::vector<std::string> names = kind.columnNames;
+    if (names.empty()) names.push_back(kind.name);
+    if (!o.noHeader) {
+      for (const std::string& want : names) {
+        for (std::size_t i = 0; i < header.size(); ++i) {
+          if (!SameText(header[i], want)) continue;
+          if (jsonl)
+            source.keys = {header[i]};
+          else
+            source.columns = {i};
+          return true;
+        }
+      }
+    }
+    if (header.empty()) {
+      source.columns = {0};
+      return true;
+    }
+    err << "lx: " << inputName << ": which column to parse? "
+        << (o.noHeader
+                ? "The input has " + std::to_string(header.size()) + " columns and no header"
+                : std::string(jsonl ? "No member" : "No column") + " is named \"" + names.front() +
+                      "\" (the " + (jsonl ? "first record has" : "header has") + ": " +
+                      Join(header) + ")")
+        << "; choose it with --column\n";
+    return false;
+  }
+  for (const std::string& spec : SplitCommas(o.columns)) {
+    std::optional<std::size_t> found;
+    for (std::size_t i = 0; i < header.size() && !found && !o.noHeader; ++i)
+      if (header[i] == spec) found = i;
+    for (std::size_t i = 0; i < header.size() && !found && !o.noHeader; ++i)
+      if (SameText(header[i], spec)) found = i;
+    std::size_t n = 0;
+    const auto [end, ec] = std::from_chars(spec.data(), spec.data() + spec.size(), n);
+    if (!found && !jsonl && ec == std::errc() && end == spec.data() + spec.size() && n >= 1 &&
+        n <= std::max<std::size_t>(header.size(), 1))
+      found = n - 1;
+    if (jsonl) {
+      // A JSON line need not hold every member; a missing one is empty.
+      source.keys.push_back(found ? header[*found] : spec);
+      continue;
+    }
+    if (!found) {
+      err << "lx: " << inputName << ": no column \"" << spec
+          << "\" (the header has: " << Join(header) << ")\n";
+      return false;
+    }
+    source.columns.push_back(*found);
+  }
+  return true;
 }
 
 }  // namespace
@@ -249,6 +449,12 @@ void ParseJob::Json(JsonObject& json, const std::vector<std::string>& columns,
 }
 
 namespace {
+
+void CloseInputs(std::vector<Input>& inputs) {
+  for (auto& i : inputs)
+    if (i.file && i.file != stdin) std::fclose(i.file);
+  inputs.clear();
+}
 
 // Opens every input (standard input for none or "-"); false, with the reason
 // on err and nothing left open, when one cannot be opened.
@@ -262,15 +468,15 @@ bool OpenInputs(const RunOptions& o, std::vector<Input>& inputs, std::ostream& e
     if (name == "-") {
       in.file = stdin;
     } else {
-      in.file = std::fopen(name.c_str(), "rb");
+      const bool gz = name.ends_with(".gz");
+      in.file = gz ? OpenGzip(name) : std::fopen(name.c_str(), "rb");
       if (!in.file) {
         err << "lx: cannot open file \"" << name << "\": " << Reason() << "\n";
-        for (auto& i : inputs)
-          if (i.file != stdin) std::fclose(i.file);
+        CloseInputs(inputs);
         return false;
       }
       struct stat st {};
-      if (fstat(fileno(in.file), &st) == 0 && S_ISREG(st.st_mode))
+      if (!gz && fstat(fileno(in.file), &st) == 0 && S_ISREG(st.st_mode))
         in.size = static_cast<std::uint64_t>(st.st_size);
     }
     inputs.push_back(in);
@@ -278,20 +484,71 @@ bool OpenInputs(const RunOptions& o, std::vector<Input>& inputs, std::ostream& e
   return true;
 }
 
+// Whether two paths name the same file (also when the second does not exist yet).
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+  return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
+}
+
+// Refuses, before anything is read, an output that would overwrite an input
+// or the other output.
+bool CheckOutputs(const RunOptions& o, std::ostream& err) {
+  for (const std::string& in : o.inputs) {
+    if (in == "-") continue;
+    for (const auto& [path, what] : {std::pair{o.output, "-o"}, {o.rejects, "--rejects"}}) {
+      if (!IsStandardStream(path) && SameFile(in, path)) {
+        err << "lx: " << what << " \"" << path << "\" is an input file; refusing to overwrite it\n";
+        return false;
+      }
+    }
+  }
+  if (o.rejects.empty()) return true;
+  if (IsStandardStream(o.output) ? o.rejects == "-" : SameFile(o.output, o.rejects)) {
+    err << "lx: --rejects and -o name the same file\n";
+    return false;
+  }
+  return true;
+}
+
+// Runs fn on a thread of its own; a thread that cannot be started is an error.
+template <typename Fn>
+void StartThread(std::vector<std::jthread>& threads, Fn fn) {
+  try {
+    threads.emplace_back(std::move(fn));
+  } catch (const std::system_error& e) {
+    throw std::runtime_error(std::string("cannot start a thread: ") + e.what());
+  }
+}
+
 // Gives every worker its set of parsers; each loads the dictionary, side by side.
 bool LoadJobs(const JobKind& kind, std::vector<Worker>& workers, std::ostream& err) {
   std::vector<std::string> failures(workers.size());
-  std::vector<std::thread> loaders;
-  for (std::size_t t = 0; t < workers.size(); ++t) {
-    loaders.emplace_back([&, t] {
+  {
+    std::vector<std::jthread> loaders;
+    for (std::size_t t = 0; t < workers.size(); ++t) {
+      auto load = [&, t] {
+        try {
+          workers[t].job = kind.create();
+        } catch (const std::exception& e) {
+          failures[t] = e.what();
+        }
+      };
+      // The first job loads on this thread, so that one thread always suffices.
+      if (t == 0) continue;
       try {
-        workers[t].job = kind.create();
+        StartThread(loaders, load);
       } catch (const std::exception& e) {
         failures[t] = e.what();
+        break;
       }
-    });
+    }
+    try {
+      workers[0].job = kind.create();
+    } catch (const std::exception& e) {
+      failures[0] = e.what();
+    }
   }
-  for (auto& l : loaders) l.join();
   for (const std::string& f : failures) {
     if (f.empty()) continue;
     err << "lx: " << f << "\n";
@@ -300,20 +557,44 @@ bool LoadJobs(const JobKind& kind, std::vector<Worker>& workers, std::ostream& e
   return true;
 }
 
+// The first record of a chunk reader, handed back afterwards.
+bool PeekFirstRecord(ChunkReader& chunks, InputFormat format, char delimiter, InputRecord& rec) {
+  std::string text;
+  if (!chunks.Next(text, 1)) return false;
+  chunks.Unread(text.size());
+  RecordReader reader(fmemopen(text.data(), text.size(), "rb"), format, false, delimiter);
+  return reader.Next(rec);
+}
+
 // Reads the header of every input ({"input"} for lines; empty for an empty
-// CSV input); all of them must agree.
-bool ReadHeaders(std::vector<Input>& inputs, std::vector<std::unique_ptr<ChunkReader>>& readers,
+// CSV input; the first record's members for JSON lines, only to choose the
+// column); all of them must agree.
+bool ReadHeaders(const RunOptions& o, std::vector<Input>& inputs,
+                 std::vector<std::unique_ptr<ChunkReader>>& readers,
                  std::vector<std::string>& header, std::ostream& err) {
   for (std::size_t i = 0; i < readers.size(); ++i) {
     std::vector<std::string> h{"input"};
+    const InputFormat format = inputs[i].format;
     try {
-      std::string text;
-      if (inputs[i].format != InputFormat::Lines && readers[i]->Next(text, 1)) {
+      if (format == InputFormat::Jsonl) {
+        InputRecord first;
+        h.clear();
+        if (i == 0 && PeekFirstRecord(*readers[i], format, o.delimiter, first)) {
+          const auto object = nlohmann::json::parse(first.fields.front(), nullptr, false);
+          if (object.is_object())
+            for (const auto& member : object.items()) h.push_back(member.key());
+        }
+      } else if (format != InputFormat::Lines && o.noHeader) {
+        InputRecord first;
+        h.clear();
+        if (PeekFirstRecord(*readers[i], format, o.delimiter, first))
+          for (std::size_t n = 1; n <= first.fields.size(); ++n) h.push_back(std::to_string(n));
+      } else if (std::string text; format != InputFormat::Lines && readers[i]->Next(text, 1)) {
         inputs[i].headerLines =
             static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
-        RecordReader reader(fmemopen(text.data(), text.size(), "rb"), inputs[i].format);
+        RecordReader reader(fmemopen(text.data(), text.size(), "rb"), format, true, o.delimiter);
         h = reader.ReadHeader();
-      } else if (inputs[i].format != InputFormat::Lines) {
+      } else if (format != InputFormat::Lines) {
         h.clear();
       }
     } catch (const std::exception& e) {
@@ -322,7 +603,7 @@ bool ReadHeaders(std::vector<Input>& inputs, std::vector<std::unique_ptr<ChunkRe
     }
     if (i == 0) {
       header = h;
-    } else if (!h.empty() && h != header) {
+    } else if (format != InputFormat::Jsonl && !h.empty() && h != header) {
       err << "lx: " << inputs[i].name << ": its columns differ from those of "
           << inputs.front().name << "\n";
       return false;
@@ -332,16 +613,48 @@ bool ReadHeaders(std::vector<Input>& inputs, std::vector<std::unique_ptr<ChunkRe
 }
 
 // The indexes of the --fields among the kind's columns.
-bool SelectFields(const JobKind& kind, const RunOptions& o, std::vector<std::size_t>& selected,
-                  std::ostream& err) {
+bool SelectFields(const std::vector<std::string>& columns, const JobKind& kind, const RunOptions& o,
+                  std::vector<std::size_t>& selected, std::ostream& err) {
   for (const std::string& f : o.fields) {
-    const auto it = std::find(kind.columns.begin(), kind.columns.end(), f);
-    if (it == kind.columns.end()) {
+    const auto it = std::find(columns.begin(), columns.end(), f);
+    if (it == columns.end()) {
       err << "lx: no field \"" << f << "\" (the fields of " << kind.name
-          << " are: " << Join(kind.columns) << ")\n";
+          << " are: " << Join(columns) << ")\n";
       return false;
     }
-    selected.push_back(static_cast<std::size_t>(it - kind.columns.begin()));
+    selected.push_back(static_cast<std::size_t>(it - columns.begin()));
+  }
+  return true;
+}
+
+// The output's header row: the input's columns, then the parsed ones.
+bool OutputColumns(const JobKind& kind, const RunOptions& o, const std::vector<std::string>& header,
+                   InputFormat format, const std::vector<std::size_t>& selected,
+                   std::vector<std::string>& columns, std::ostream& err) {
+  std::vector<std::string> all = kind.columns;
+  all.push_back("flags");
+  std::vector<std::string> parsed;
+  if (selected.empty()) {
+    parsed = all;
+  } else {
+    for (std::size_t i : selected) parsed.push_back(all[i]);
+  }
+  columns.clear();
+  if (!o.dropInput)
+    columns = format == InputFormat::Csv || format == InputFormat::Tsv
+                  ? header
+                  : std::vector<std::string>{"input"};
+  for (const std::string& p : parsed) {
+    const std::string name = o.prefix + p;
+    for (const std::string& c : columns) {
+      if (SameText(c, name)) {
+        err << "lx: the parsed column \"" << name << "\" would repeat the input's column \"" << c
+            << "\"; name the parsed columns with --prefix TEXT (for example --prefix lx_), or "
+               "write only them with --drop-input\n";
+        return false;
+      }
+    }
+    columns.push_back(name);
   }
   return true;
 }
@@ -351,50 +664,47 @@ bool SelectFields(const JobKind& kind, const RunOptions& o, std::vector<std::siz
 int RunParse(const JobKind& kind, const RunOptions& o, std::ostream&, std::ostream& err) {
   const auto started = Clock::now();
   // Everything that can be refused is checked before the output is touched.
+  if (!CheckOutputs(o, err)) return kExitUsage;
   std::vector<Input> inputs;
-  if (!OpenInputs(o, inputs, err)) return 1;
+  if (!OpenInputs(o, inputs, err)) return kExitFailed;
   std::vector<std::unique_ptr<ChunkReader>> readers;
-  for (const Input& in : inputs)
+  for (Input& in : inputs) {
     readers.push_back(std::make_unique<ChunkReader>(in.file, in.format));
+    in.file = nullptr;  // the reader owns it now
+  }
 
   const int threads = std::max(
       1, o.threads > 0 ? o.threads : static_cast<int>(std::thread::hardware_concurrency()));
   std::vector<Worker> workers(static_cast<std::size_t>(threads));
-  if (!LoadJobs(kind, workers, err)) return 1;
+  if (!LoadJobs(kind, workers, err)) return kExitFailed;
 
   std::vector<std::string> header;
-  if (!ReadHeaders(inputs, readers, header, err)) return 1;
-  const std::size_t headerFields = inputs.front().format == InputFormat::Lines ? 0 : header.size();
-  const auto col = ResolveColumn(o.column, header, kind.name);
-  if (!col && !header.empty()) {
-    err << "lx: " << inputs.front().name << ": no column \"" << o.column
-        << "\" (the header has: " << Join(header) << ")\n";
-    return 1;
-  }
-  const std::size_t column = col.value_or(0);
+  if (!ReadHeaders(o, inputs, readers, header, err)) return kExitFailed;
+  const InputFormat format = inputs.front().format;
+  Source source;
+  if (!ResolveColumns(kind, o, inputs.front().name, header, format, source, err)) return kExitUsage;
+  std::vector<std::string> allColumns = kind.columns;
+  allColumns.push_back("flags");
   std::vector<std::size_t> selected;
-  if (!SelectFields(kind, o, selected, err)) return 1;
+  if (!SelectFields(allColumns, kind, o, selected, err)) return kExitUsage;
+  std::vector<std::string> columns;
+  if (o.format != OutputFormat::Jsonl &&
+      !OutputColumns(kind, o, header, format, selected, columns, err))
+    return kExitUsage;
 
   std::unique_ptr<OutputFile> rejects;
+  std::uint64_t rejected = 0;
   try {
     OutputFile output(o.output);
     if (!o.rejects.empty()) rejects = std::make_unique<OutputFile>(o.rejects);
-    // A table is written once it is complete, aligned.
-    std::string table;
-    auto emit = [&](const std::string& text) {
+    TableWriter table(output);
+    auto emit = [&](std::string_view text) {
       if (o.format == OutputFormat::Table)
-        table += text;
+        table.Add(text);
       else
         output.Write(text);
     };
     if (o.format != OutputFormat::Jsonl) {
-      std::vector<std::string> columns =
-          header.empty() ? std::vector<std::string>{"input"} : header;
-      if (selected.empty()) {
-        columns.insert(columns.end(), kind.columns.begin(), kind.columns.end());
-      } else {
-        for (std::size_t i : selected) columns.push_back(kind.columns[i]);
-      }
       std::string text;
       if (o.format == OutputFormat::Table)
         AppendTableRow(text, columns);
@@ -403,10 +713,11 @@ int RunParse(const JobKind& kind, const RunOptions& o, std::ostream&, std::ostre
       emit(text);
     }
 
-    std::uint64_t total = 0, done = 0, rejected = 0;
+    std::uint64_t total = 0, done = 0;
     for (const Input& in : inputs) total += in.size;
     const bool showProgress = o.progress && !o.quiet && isatty(STDERR_FILENO) && total > 0;
     Progress progress(showProgress, total, err);
+    RunStats stats;
 
     // Batches are parsed on the workers and written here, in input order.
     std::mutex mutex;
@@ -432,7 +743,7 @@ int RunParse(const JobKind& kind, const RunOptions& o, std::ostream&, std::ostre
     auto runBatch = [&](Worker& w, Batch& b) {
       std::string error;
       try {
-        w.Process(kind, o, column, selected, headerFields, b);
+        w.Process(kind, o, source, header, selected, b);
       } catch (const std::exception& e) {
         error = e.what();
       }
@@ -441,30 +752,14 @@ int RunParse(const JobKind& kind, const RunOptions& o, std::ostream&, std::ostre
       b.done = true;
       cv.notify_all();
     };
-    std::vector<std::thread> pool;
-    for (int t = 0; t + 1 < threads; ++t) {
-      pool.emplace_back([&, &w = workers[static_cast<std::size_t>(t)]] {
-        while (true) {
-          std::shared_ptr<Batch> b;
-          {
-            std::unique_lock lock(mutex);
-            cv.wait(lock, [&] { return closing || !todo.empty(); });
-            if (todo.empty()) return;
-            b = std::move(todo.front());
-            todo.pop_front();
-          }
-          runBatch(w, *b);
-        }
-      });
-    }
+    std::vector<std::jthread> pool;
     auto stopPool = [&] {
       {
         std::lock_guard lock(mutex);
         closing = true;
       }
       cv.notify_all();
-      for (auto& t : pool) t.join();
-      pool.clear();
+      pool.clear();  // joins
     };
     auto writeFront = [&] {
       std::shared_ptr<Batch> b = pending.front();
@@ -497,6 +792,7 @@ int RunParse(const JobKind& kind, const RunOptions& o, std::ostream&, std::ostre
       emit(b->output);
       done += b->count;
       rejected += b->faults.size();
+      stats.Merge(b->stats);
       if (rejects) rejects->Write(b->rejects);
       pending.pop_front();
       spare.push_back(std::move(b));
@@ -512,6 +808,21 @@ int RunParse(const JobKind& kind, const RunOptions& o, std::ostream&, std::ostre
     };
 
     try {
+      for (int t = 0; t + 1 < threads; ++t) {
+        StartThread(pool, [&, &w = workers[static_cast<std::size_t>(t)]] {
+          while (true) {
+            std::shared_ptr<Batch> b;
+            {
+              std::unique_lock lock(mutex);
+              cv.wait(lock, [&] { return closing || !todo.empty(); });
+              if (todo.empty()) return;
+              b = std::move(todo.front());
+              todo.pop_front();
+            }
+            runBatch(w, *b);
+          }
+        });
+      }
       std::uint64_t bytesBefore = 0;
       for (std::size_t i = 0; i < readers.size(); ++i) {
         ChunkReader& reader = *readers[i];
@@ -535,9 +846,15 @@ int RunParse(const JobKind& kind, const RunOptions& o, std::ostream&, std::ostre
       throw;
     }
     progress.Finish();
-    if (o.format == OutputFormat::Table) output.Write(RenderTable(table));
+    if (o.format == OutputFormat::Table) table.Finish();
     output.Commit();
     if (rejects) rejects->Commit();
+    if (!o.statsJson.empty()) {
+      OutputFile json(o.statsJson);
+      json.Write(stats.Json(done, rejected));
+      json.Commit();
+    }
+    if (o.stats) err << stats.Table(done, rejected);
     if (!o.quiet) {
       const double secs = std::chrono::duration<double>(Clock::now() - started).count();
       char line[200];
@@ -550,9 +867,9 @@ int RunParse(const JobKind& kind, const RunOptions& o, std::ostream&, std::ostre
     }
   } catch (const std::exception& e) {
     err << "lx: " << e.what() << "\n";
-    return 1;
+    return kExitFailed;
   }
-  return 0;
+  return rejected ? kExitSkipped : kExitOk;
 }
 
 }  // namespace lxtool

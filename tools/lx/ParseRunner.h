@@ -1,9 +1,13 @@
 // Runs one parser kind over whole inputs: reads records, parses the chosen
-// field on several threads (one job, that is one set of parsers, per thread),
-// and writes CSV, TSV or JSONL in input order. Input is streamed in bounded
-// batches, so memory stays constant whatever the input size. Output to a file
-// goes to a temporary name first and is renamed at the end, so a failed run
-// never leaves a half-written output file.
+// fields on several threads (one job, that is one set of parsers, per thread),
+// and writes CSV, TSV, JSONL or an aligned table in input order. Input is
+// streamed in bounded batches, so memory stays bounded whatever the input size.
+// Output to a file goes to a temporary name first and is renamed at the end,
+// so a failed run never leaves a half-written output file.
+//
+// Every record gets a "flags" field naming what the user must know: text that
+// was transliterated, replaced or not UTF-8, fields the parser cut at their
+// width, and words of the input that no field took.
 #pragma once
 
 #include <functional>
@@ -15,6 +19,7 @@
 
 #include "Output.h"
 #include "RecordReader.h"
+#include "RunStats.h"
 
 namespace lxtool {
 
@@ -26,9 +31,16 @@ class ParseJob {
   // The parsed columns, in the kind's column order; the views stay valid
   // until the next Parse.
   virtual void Values(std::vector<std::string_view>& values) = 0;
-  // The JSON members after "input"; by default every column as a string.
+  // The JSON members of the parse, the same members with the same types for
+  // every record; by default every column as a string. utf8Values: Values()
+  // in UTF-8.
   virtual void Json(JsonObject& json, const std::vector<std::string>& columns,
                     const std::vector<std::string_view>& utf8Values);
+  // The parser's cleaned input, to find the words no field took; empty when
+  // the kind places no words.
+  virtual std::string_view CleanInput() const { return {}; }
+  // Counts the last parse's telling results for --stats.
+  virtual void Count(RunStats&) {}
 };
 
 struct JobKind {
@@ -36,23 +48,42 @@ struct JobKind {
   std::vector<std::string> columns;
   // Makes one thread's job; throws when the dictionary cannot be loaded.
   std::function<std::unique_ptr<ParseJob>()> create;
+  // Each column's capacity, for the "truncated" flag (0 or missing: not cut).
+  std::vector<std::size_t> widths = {};
+  // Columns whose number is led by words no field keeps (PO BOX 45).
+  std::vector<std::size_t> leadIns = {};
+  // Header names the parsed column is found by when no --column is given,
+  // matched ignoring case; empty: the kind's name.
+  std::vector<std::string> columnNames = {};
 };
 
 struct RunOptions {
   std::vector<std::string> inputs;  // empty or "-": standard input
-  std::string output;               // empty: standard output
+  std::string output;               // empty or "-": standard output
   OutputFormat format = OutputFormat::Csv;
-  std::string inputFormat;          // "", "lines", "csv" or "tsv"; "" guesses from the file name
-  std::string column;               // header name or 1-based number
-  std::vector<std::string> fields;  // parsed columns to write; empty: all
-  int threads = 0;                  // 0: the number of cores
-  bool failOnError = true;          // --on-error fail|skip
-  std::string rejects;              // file for skipped records
+  std::string inputFormat;           // "", "lines", "csv", "tsv" or "jsonl"; "": by file name
+  std::vector<std::string> columns;  // header names or 1-based numbers, joined with a blank
+  bool noHeader = false;             // CSV/TSV input without a header row
+  char delimiter = ',';              // of CSV input
+  std::string prefix;                // before the names of the parsed columns
+  bool dropInput = false;            // write only the parsed columns
+  std::vector<std::string> fields;   // parsed columns to write; empty: all
+  int threads = 0;                   // 0: the number of cores
+  bool failOnError = true;           // --on-error fail|skip
+  std::string rejects;               // file for skipped records
   bool quiet = false;
-  bool progress = true;  // only shown on a terminal for regular files
+  bool progress = true;   // only shown on a terminal for regular files
+  bool stats = false;     // a summary table on err at the end
+  std::string statsJson;  // the summary as JSON into this file
 };
 
-// Returns the exit status: 0 done, 1 failed (the reason on err).
+// Exit statuses of a parse run.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitSkipped = 3;  // done, but --on-error skip left records out
+
+// Returns one of the exit statuses above (the reason for a failure on err).
 int RunParse(const JobKind& kind, const RunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace lxtool

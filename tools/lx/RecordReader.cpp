@@ -18,9 +18,9 @@ int NeverSpace(unsigned char) {
 
 }  // namespace
 
-RecordReader::RecordReader(std::FILE* file, InputFormat format, bool inputStart)
-    : file_(file), format_(format), chunk_(kChunk), first_line_(inputStart) {
-  if (format_ != InputFormat::Lines) {
+RecordReader::RecordReader(std::FILE* file, InputFormat format, bool inputStart, char delimiter)
+    : file_(file), format_(format), delimiter_(delimiter), chunk_(kChunk), first_line_(inputStart) {
+  if (format_ == InputFormat::Csv) {
     parser_ = std::make_unique<csv_parser>();
     InitParser();
   }
@@ -34,7 +34,7 @@ RecordReader::~RecordReader() {
 void RecordReader::InitParser() {
   if (csv_init(parser_.get(), CSV_STRICT | CSV_STRICT_FINI) != 0)
     throw std::runtime_error("cannot set up the CSV reader");
-  csv_set_delim(parser_.get(), format_ == InputFormat::Tsv ? CSV_TAB : CSV_COMMA);
+  csv_set_delim(parser_.get(), static_cast<unsigned char>(delimiter_));
   csv_set_space_func(parser_.get(), NeverSpace);
 }
 
@@ -74,6 +74,8 @@ bool RecordReader::NextLine(std::string& line) {
     }
     line.append(start, chunk_len_ - chunk_pos_);
     chunk_pos_ = chunk_len_;
+    // Keep reading to find the line's end, but hold no more than the limit.
+    if (line.size() > kMaxRecordBytes) line.resize(kMaxRecordBytes + 1);
   }
   if (!any) return false;
   ++line_;
@@ -96,7 +98,7 @@ void RecordReader::OnRecordEnd(int, void* self) {
 }
 
 std::vector<std::string> RecordReader::ReadHeader() {
-  if (format_ == InputFormat::Lines) return {"input"};
+  if (format_ == InputFormat::Lines || format_ == InputFormat::Jsonl) return {"input"};
   InputRecord header;
   // An unreadable header row is fatal: nothing after it can be mapped.
   if (!Next(header)) return {};
@@ -105,15 +107,36 @@ std::vector<std::string> RecordReader::ReadHeader() {
 }
 
 bool RecordReader::Next(InputRecord& record) {
-  if (format_ == InputFormat::Lines) {
-    // Read into the record's own string, so that its storage is reused.
+  if (format_ != InputFormat::Csv) {
+    // Read into the record's own strings, so that their storage is reused.
     record.fields.resize(1);
     std::string& text = record.fields.front();
     if (!NextLine(text)) return false;
     if (!text.empty() && text.back() == '\r') text.pop_back();
     record.line = line_;
+    if (text.size() > kMaxRecordBytes)
+      throw RecordError(line_, "line longer than " + std::to_string(kMaxRecordBytes) + " bytes",
+                        text + "\n");
     if (text.find('\0') != std::string::npos)
       throw RecordError(line_, "NUL character in the line", text + "\n");
+    if (format_ == InputFormat::Tsv) {
+      line_buffer_.swap(text);
+      std::size_t n = 0, start = 0;
+      while (true) {
+        const std::size_t tab = line_buffer_.find('\t', start);
+        if (record.fields.size() <= n) record.fields.emplace_back();
+        record.fields[n++].assign(line_buffer_, start,
+                                  tab == std::string::npos ? std::string::npos : tab - start);
+        if (tab == std::string::npos) break;
+        start = tab + 1;
+      }
+      record.fields.resize(n);
+      if (expected_fields_ && n != expected_fields_)
+        throw RecordError(record.line,
+                          "expected " + std::to_string(expected_fields_) +
+                              " fields as in the header, found " + std::to_string(n),
+                          line_buffer_ + "\n");
+    }
     return true;
   }
   std::string& line = line_buffer_;
@@ -130,19 +153,26 @@ bool RecordReader::Next(InputRecord& record) {
       }
       break;
     }
+    // A blank line between records is no record (inside a quoted field it is text).
+    if (record_line_ == 0 && (line.empty() || line == "\r")) continue;
     if (record_line_ == 0) record_line_ = line_;
     line.push_back('\n');
     raw_ += line;
+    if (raw_.size() > kMaxRecordBytes) {
+      const std::uint64_t at = record_line_;
+      std::string raw = std::move(raw_);
+      raw.resize(kMaxRecordBytes);
+      ResetParser();
+      throw RecordError(
+          at,
+          "record longer than " + std::to_string(kMaxRecordBytes) + " bytes (an unbalanced quote?)",
+          std::move(raw));
+    }
     if (csv_parse(p, line.data(), line.size(), OnField, OnRecordEnd, this) != line.size()) {
       const std::string reason = csv_strerror(csv_error(p));
       std::string raw = std::move(raw_);
       ResetParser();  // the rest of this line is skipped with the record
       throw RecordError(line_, "malformed CSV (" + reason + ")", std::move(raw));
-    }
-    // libcsv drops blank lines without starting a record.
-    if (!record_done_ && p->pstate == 0) {
-      record_line_ = 0;
-      raw_.clear();
     }
   }
   record.line = record_line_;
@@ -164,7 +194,7 @@ bool RecordReader::Next(InputRecord& record) {
 }
 
 ChunkReader::ChunkReader(std::FILE* file, InputFormat format)
-    : file_(file), quotes_(format != InputFormat::Lines) {}
+    : file_(file), quotes_(format == InputFormat::Csv) {}
 
 ChunkReader::~ChunkReader() {
   if (file_ && file_ != stdin) std::fclose(file_);
@@ -193,10 +223,24 @@ bool ChunkReader::Fill() {
   return got > 0;
 }
 
+bool ChunkReader::SkipRestOfLine() {
+  while (true) {
+    const char* data = buffer_.data() + pos_;
+    const void* nl = std::memchr(data, '\n', buffer_.size() - pos_);
+    if (nl) {
+      pos_ += static_cast<std::size_t>(static_cast<const char*>(nl) - data) + 1;
+      return true;
+    }
+    pos_ = buffer_.size();
+    if (!Fill()) return false;
+  }
+}
+
 bool ChunkReader::Next(std::string& chunk, std::size_t minBytes) {
   // Offsets from pos_, which Fill may move.
   std::size_t scan = 0;
-  std::size_t cut = 0;  // just past the last record boundary found
+  std::size_t cut = 0;        // just past the last record boundary found
+  std::size_t lineStart = 0;  // just past the last line break found
   bool inQuotes = false;
   bool more = true;
   while (cut == 0 || cut < minBytes) {
@@ -212,22 +256,52 @@ bool ChunkReader::Next(std::string& chunk, std::size_t minBytes) {
         break;
       }
       scan = end;
-      continue;
+      if (end - from <= kMaxRecordBytes) continue;
+      const void* last = memrchr(data, '\n', from);
+      lineStart = last ? static_cast<std::size_t>(static_cast<const char*>(last) - data) + 1 : 0;
+      if (end - lineStart <= kMaxRecordBytes) continue;
+      if (lineStart > 0) {
+        cut = lineStart;
+        break;
+      }
+      return CutLongLine(chunk, 0);
     }
     for (; scan < end; ++scan) {
       const char c = data[scan];
       if (c == '"') {
         inQuotes = !inQuotes;
-      } else if (c == '\n' && !inQuotes) {
-        cut = scan + 1;
-        if (cut >= minBytes) break;
+      } else if (c == '\n') {
+        lineStart = scan + 1;
+        if (!inQuotes) {
+          cut = scan + 1;
+          if (cut >= minBytes) break;
+        }
+      } else if (scan - lineStart > kMaxRecordBytes) {
+        // A line without an end: whole records go first, then the line, cut.
+        if (cut > 0) return TakeChunk(chunk, cut);
+        return CutLongLine(chunk, lineStart);
       }
+      // A quote left open this long is a broken record: stop counting quotes,
+      // so that the record reader refuses it and reading goes on after it.
+      if (inQuotes && scan - cut > kMaxRecordBytes) inQuotes = false;
     }
   }
   if (!more) cut = buffer_.size() - pos_;  // the end: the rest, whole or not, is the last chunk
   if (cut == 0) return false;
-  chunk.assign(buffer_, pos_, cut);
-  pos_ += cut;
+  return TakeChunk(chunk, cut);
+}
+
+bool ChunkReader::TakeChunk(std::string& chunk, std::size_t n) {
+  chunk.assign(buffer_, pos_, n);
+  pos_ += n;
+  return true;
+}
+
+bool ChunkReader::CutLongLine(std::string& chunk, std::size_t lineStart) {
+  // Enough of the line for the record reader to see it is too long.
+  TakeChunk(chunk, lineStart + kMaxRecordBytes + 1);
+  chunk += '\n';
+  SkipRestOfLine();
   return true;
 }
 

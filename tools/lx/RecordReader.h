@@ -1,11 +1,15 @@
-// Reads input records for lx: one line per record, or CSV/TSV with a header
-// row, parsed by libcsv (quoted fields, embedded delimiters and line breaks,
-// CRLF). A leading UTF-8 byte-order mark is dropped. Input is read in bounded
-// chunks, so memory stays constant whatever the input size.
+// Reads input records for lx: one line per record (plain lines, or JSON lines
+// whose record is the whole line), CSV with a header row parsed by libcsv
+// (quoted fields, embedded delimiters and line breaks, CRLF; any one-byte
+// delimiter), or TSV: fields split at tabs, one record a line, quotes being
+// ordinary characters. A leading UTF-8 byte-order mark is dropped. Input is
+// read in bounded chunks, and a record longer than kMaxRecordBytes is refused,
+// so memory stays bounded whatever the input holds.
 //
 // A malformed record (bad quoting, a field count that differs from the
-// header, a NUL byte) is reported by Next as a RecordError naming the line;
-// the reader has then skipped past it and can go on.
+// header, a NUL byte, an over-long record) is reported by Next as a
+// RecordError naming the line; the reader has then skipped past it and can go
+// on.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +23,10 @@ struct csv_parser;
 
 namespace lxtool {
 
-enum class InputFormat { Lines, Csv, Tsv };
+enum class InputFormat { Lines, Csv, Tsv, Jsonl };
+
+// The longest record read; a longer one is malformed.
+inline constexpr std::size_t kMaxRecordBytes = 1 << 20;
 
 struct InputRecord {
   std::vector<std::string> fields;
@@ -43,13 +50,14 @@ class RecordReader {
  public:
   // Takes ownership of file (closed on destruction unless it is stdin).
   // inputStart: the file begins an input (a byte-order mark is dropped there).
-  RecordReader(std::FILE* file, InputFormat format, bool inputStart = true);
+  // delimiter: the CSV field delimiter (TSV always splits at tabs).
+  RecordReader(std::FILE* file, InputFormat format, bool inputStart = true, char delimiter = ',');
   ~RecordReader();
   RecordReader(const RecordReader&) = delete;
   RecordReader& operator=(const RecordReader&) = delete;
 
   // For CSV/TSV: reads and returns the header row (empty when the input is
-  // empty). For lines: returns {"input"} without reading.
+  // empty). For lines and JSON lines: returns {"input"} without reading.
   std::vector<std::string> ReadHeader();
   // The next record; false at the end of the input. Throws RecordError for a
   // malformed record (already skipped) and std::runtime_error on a read error.
@@ -67,6 +75,7 @@ class RecordReader {
 
   std::FILE* file_;
   InputFormat format_;
+  char delimiter_;
   std::unique_ptr<csv_parser> parser_;
   std::vector<char> chunk_;
   std::size_t chunk_pos_ = 0;
@@ -88,8 +97,12 @@ class RecordReader {
 
 // Cuts an input into chunks of whole records, so that several threads can
 // each read and parse a chunk of their own: a chunk ends after a line break
-// that lies outside any quoted field (for CSV/TSV). A leading byte-order mark
-// is dropped.
+// that lies outside any quoted field (for CSV). A leading byte-order mark is
+// dropped. A record that runs past kMaxRecordBytes (a line without an end, an
+// unbalanced quote) does not make the reader hold the rest of the input: a
+// line is cut there and the rest of it skipped; a quote stops counting at the
+// next line break, so the record reader refuses the long record and reading
+// goes on after it.
 class ChunkReader {
  public:
   // Takes ownership of file, as RecordReader does.
@@ -101,10 +114,15 @@ class ChunkReader {
   // The next records, at least one and about minBytes in all; false at the
   // end of the input.
   bool Next(std::string& chunk, std::size_t minBytes);
+  // Gives back the last n bytes that Next handed out; only right after Next.
+  void Unread(std::size_t n) { pos_ -= n; }
   std::uint64_t BytesRead() const { return bytes_read_; }
 
  private:
-  bool Fill();  // reads more input; false at its end
+  bool Fill();            // reads more input; false at its end
+  bool SkipRestOfLine();  // after a cut line; false at the end of the input
+  bool TakeChunk(std::string& chunk, std::size_t n);
+  bool CutLongLine(std::string& chunk, std::size_t lineStart);
 
   std::FILE* file_;
   bool quotes_;  // whether a quote can hide a line break

@@ -1,0 +1,79 @@
+#include "RecordFlags.h"
+
+#include <algorithm>
+
+namespace lxtool {
+
+namespace {
+
+// Letters and digits of the code page; everything else separates words.
+bool IsWordChar(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b >= 0xC0 ||
+         b == 0x8A || b == 0x8C || b == 0x8E || b == 0x9A || b == 0x9C || b == 0x9E || b == 0x9F;
+}
+
+void AppendWords(std::string_view text, std::vector<std::string_view>& words) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && !IsWordChar(text[i])) ++i;
+    const std::size_t start = i;
+    while (i < text.size() && IsWordChar(text[i])) ++i;
+    if (i > start) words.push_back(text.substr(start, i - start));
+  }
+}
+
+// result is word, begins it, or abbreviates it.
+bool Takes(std::string_view result, std::string_view word) {
+  if (result.size() > word.size() || result.empty() || result[0] != word[0]) return false;
+  if (word.starts_with(result)) return true;
+  std::size_t k = 0;
+  for (char c : word)
+    if (k < result.size() && c == result[k]) ++k;
+  return k == result.size();
+}
+
+}  // namespace
+
+bool RecordFlagFinder::IsCut(std::string_view cleanInput, std::string_view value) {
+  while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
+  const std::size_t blank = value.rfind(' ');
+  const std::string_view last = blank == value.npos ? value : value.substr(blank + 1);
+  if (last.empty()) return false;
+  std::vector<std::string_view> words;
+  AppendWords(cleanInput, words);
+  return std::any_of(words.begin(), words.end(), [&](std::string_view w) {
+    return w.size() > last.size() && w.starts_with(last);
+  });
+}
+
+const std::vector<std::string_view>& RecordFlagFinder::Unplaced(
+    std::string_view cleanInput, const std::vector<std::string_view>& values,
+    const std::vector<std::size_t>& leadIns) {
+  inputWords_.clear();
+  resultWords_.clear();
+  leadWords_.clear();
+  unplaced_.clear();
+  AppendWords(cleanInput, inputWords_);
+  for (std::string_view v : values) AppendWords(v, resultWords_);
+  for (std::size_t i : leadIns)
+    if (i < values.size()) AppendWords(values[i], leadWords_);
+  const auto taken = [&](std::string_view w) {
+    return std::any_of(resultWords_.begin(), resultWords_.end(),
+                       [&](std::string_view r) { return Takes(r, w); });
+  };
+  std::size_t from = unplaced_.size();
+  for (std::string_view w : inputWords_) {
+    if (!taken(w)) {
+      unplaced_.push_back(w);
+      continue;
+    }
+    // The words that led in to a box or route number were part of it.
+    if (std::find(leadWords_.begin(), leadWords_.end(), w) != leadWords_.end())
+      unplaced_.resize(from);
+    from = unplaced_.size();
+  }
+  return unplaced_;
+}
+
+}  // namespace lxtool

@@ -1,0 +1,41 @@
+// What a parse left out, found from its input and its results without
+// touching the parsers: the fields cut at their width, and the words of the
+// cleaned input that no field took. Both read engine text (single-byte).
+//
+// A word counts as taken when a result holds it, a shorter form of it (an
+// initial, a cut field), or its abbreviation (the result's letters in order in
+// the word, the first letters equal: ST in STREET, BLVD in BOULEVARD), so that
+// standardised results do not read as lost words.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace lxtool {
+
+class RecordFlagFinder {
+ public:
+  // values: the kind's results; widths: each one's capacity (0: never cut).
+  // Calls back with the index of each value that the parser cut: it fills its
+  // width and the input holds a longer word that begins with its last word.
+  template <typename OnCut>
+  void FindCut(std::string_view cleanInput, const std::vector<std::string_view>& values,
+               const std::vector<std::size_t>& widths, OnCut onCut) {
+    for (std::size_t i = 0; i < values.size() && i < widths.size(); ++i)
+      if (widths[i] && values[i].size() >= widths[i] && IsCut(cleanInput, values[i])) onCut(i);
+  }
+
+  // The words of cleanInput no value took, in input order. leadIns: values
+  // whose number is led by words no field keeps (PO BOX 45, RR 2): the words
+  // right before such a value count as taken.
+  const std::vector<std::string_view>& Unplaced(std::string_view cleanInput,
+                                                const std::vector<std::string_view>& values,
+                                                const std::vector<std::size_t>& leadIns = {});
+
+ private:
+  static bool IsCut(std::string_view cleanInput, std::string_view value);
+  std::vector<std::string_view> inputWords_, resultWords_, leadWords_, unplaced_;
+};
+
+}  // namespace lxtool
