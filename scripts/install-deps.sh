@@ -10,6 +10,7 @@ packages=(
   libcli11-dev libcsv-dev                     # lx command line, CSV input
   pkg-config libutf8proc-dev zlib1g-dev       # lx: Unicode transliteration, .gz files
   nlohmann-json3-dev                          # lx: JSON lines input
+  help2man                                    # lx: the manual page
   python3-jsonschema                          # tests: lx output against its JSON Schema
   libshp-dev                                  # Zeb: dBase tables
   qt6-base-dev                                # Zeb: windows, printing, QtTest

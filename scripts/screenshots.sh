@@ -30,14 +30,17 @@ if [ -z "${ZEB_SHOTS_INSIDE:-}" ]; then
 fi
 
 mkdir -p "$OUT"
-# Settings of a user of their own, whose last dictionary is the default one.
+# Settings of a user of their own, whose last dictionary is a copy of the
+# default one in a neutral place (the status bar shows its path).
 home=$(mktemp -d)
-trap 'kill "$zeb" 2>/dev/null || true; rm -rf "$home"' EXIT
-mkdir -p "$home/Lexorin"
+shots=/tmp/lexorin
+trap 'kill "$zeb" 2>/dev/null || true; rm -rf "$home" "$shots"' EXIT
+mkdir -p "$home/Lexorin" "$shots"
+cp "$DICT" "$shots/default.dct"
 cat >"$home/Lexorin/Zeb.conf" <<CONF
 [Dictionaries]
-name=$(basename "$DICT")
-path=$(cd "$(dirname "$DICT")" && pwd)/
+name=default.dct
+path=$shots/
 CONF
 
 # The window of that title, once it is shown.
@@ -57,6 +60,9 @@ zeb=$!
 take_shots() {
   local main
   main=$(window "Zeb - Dictionary Maintenance")
+  # A context whose entries use the exception flag: Context > Contexts > np.srch.firms.
+  xdotool windowfocus --sync "$main" key alt+c key Down key Right key Down key Down key Return
+  sleep 0.5
   shot "Zeb - Dictionary Maintenance" zeb-main
 
   # The print preview, through the File menu.

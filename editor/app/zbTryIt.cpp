@@ -100,7 +100,7 @@ TfrmTryIt::TfrmTryIt(QWidget* parent) : QMainWindow(parent) {
   Pctl->addTab(BuildCasePage(), "Case Con&version");
   Pctl->setCurrentIndex(0);
   setCentralWidget(Pctl);
-  resize(640, 560);
+  resize(720, 560);
 
   edDictName->setEditText(QSettings().value(kSettingsKey).toString());
   edDictNameChange();
@@ -230,7 +230,13 @@ bool TfrmTryIt::eventFilter(QObject* watched, QEvent* event) {
     btnNameParseClick(rgResults);
     return true;
   }
-  if (watched->objectName() == QLatin1String("tsAddrINteractive") && event->type() == QEvent::Show)
-    edInAddr->setFocus();
+  if (event->type() == QEvent::Show)
+    for (const auto& [page, box] : FocusTargets)
+      if (page == watched) box->setFocus();
   return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmTryIt::FocusOnShow(QWidget* page, QWidget* box) {
+  FocusTargets.emplace_back(page, box);
+  page->installEventFilter(this);
 }

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QButtonGroup;
@@ -34,6 +35,7 @@ class QStatusBar;
 class QTabWidget;
 class QTableView;
 class QToolButton;
+class TfrmSalute;
 class TzbDbfModel;
 class TzbResultTable;
 
@@ -100,6 +102,8 @@ class TfrmTryIt : public QMainWindow {
   void ApplyNameOptions();
   void btnNameParseClick(QObject* sender);
   void btnSalOptClick();
+  // The program's salutation dialog; a bench on its own keeps one of its own.
+  TfrmSalute* SalutationDialog();
   void btnNameRunClick();
 
   // Address, city and case pages.
@@ -115,6 +119,9 @@ class TfrmTryIt : public QMainWindow {
   void SourceTableChange(Batch& batch);
   void RunBatch(Batch& batch, const ParseRow& parse, const std::function<QString(int)>& progress);
 
+  // Showing page puts the focus on box.
+  void FocusOnShow(QWidget* page, QWidget* box);
+
   // False, with a status message, while no dictionary is loaded.
   bool RequireParsers();
   void ReportError(const QString& text);
@@ -125,6 +132,7 @@ class TfrmTryIt : public QMainWindow {
   std::unique_ptr<lx::TLxAddressParser> AddressParser;
   std::unique_ptr<lx::TLxCaser> Caser;
   int NameIndex = 1;
+  std::vector<std::pair<QObject*, QWidget*>> FocusTargets;
 
   QStatusBar* MsgBar = nullptr;
   QTabWidget* Pctl = nullptr;

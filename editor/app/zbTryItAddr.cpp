@@ -122,7 +122,7 @@ QWidget* TfrmTryIt::BuildAddressPage() {
   columns->addLayout(right, 1);
   QWidget* interactive =
       InputPage("tsAddrINteractive", InputRow("Input Address:", edInAddr, btnAddrParse), results);
-  interactive->installEventFilter(this);
+  FocusOnShow(interactive, edInAddr);
   pages->addTab(interactive, "&Interactive");
 
   auto* out = new TzbResultTable({{"AddrIn", 40},

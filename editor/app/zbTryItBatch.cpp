@@ -101,6 +101,7 @@ QWidget* TfrmTryIt::BuildBatchPage(Batch& batch, const BatchNames& names, TzbRes
   batch.Bar->setSizeGripEnabled(false);
   layout->addWidget(batch.Bar);
 
+  FocusOnShow(page, batch.Input);
   connect(batch.Input, &QComboBox::currentTextChanged, this,
           [this, &batch] { SourceTableChange(batch); });
   return page;

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "LxName.h"
+#include "zbSalute.h"
 #include "zbTryIt.h"
 #include "zbTryItTables.h"
 #include "zbTryItUi.h"
@@ -148,6 +149,7 @@ QWidget* TfrmTryIt::BuildNamePage() {
   lblStatus = Named(new QLabel("Names Parsed: 0"), "lblStatus");
   il->addWidget(lblStatus);
   il->addStretch();
+  FocusOnShow(interactive, edInName);
   pages->addTab(interactive, "&Interactive");
 
   // Batch.
@@ -179,7 +181,15 @@ QWidget* TfrmTryIt::BuildNamePage() {
   return page;
 }
 
-void TfrmTryIt::btnSalOptClick() {}
+TfrmSalute* TfrmTryIt::SalutationDialog() {
+  // The program creates its dialog after the bench, so it is looked up when needed.
+  if (TfrmSalute* dialog = TfrmSalute::Instance()) return dialog;
+  return new TfrmSalute(this);
+}
+
+void TfrmTryIt::btnSalOptClick() {
+  SalutationDialog()->exec();
+}
 
 void TfrmTryIt::ApplyNameOptions() {
   lx::TLxNameParser& p = *NameParser;
@@ -190,6 +200,14 @@ void TfrmTryIt::ApplyNameOptions() {
   // A text that is none of the three gives -1, which the byte holds as 255.
   p.NameType =
       static_cast<std::uint8_t>(NameType->findText(NameType->currentText(), Qt::MatchFixedString));
+  const TfrmSalute& salute = *SalutationDialog();
+  p.PrimarySalutation = static_cast<std::uint8_t>(salute.PrimaryType());
+  p.SecondarySalutation = static_cast<std::uint8_t>(salute.SecondaryType());
+  p.SalutationError = static_cast<std::uint8_t>(salute.ErrorOption());
+  p.SalutationPrefix = ToAnsi(salute.Prefix());
+  p.SalutationText = ToAnsi(salute.SalutationText());
+  const std::string suffix = ToAnsi(salute.Suffix());
+  p.SalutationSuffix = suffix.empty() ? ':' : suffix.front();
 }
 
 void TfrmTryIt::btnNameParseClick(QObject* sender) {

@@ -4,9 +4,12 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include "TryItFixture.h"
+#include "zbSalute.h"
 
 using namespace tryit;
 
@@ -130,6 +133,54 @@ class TryItNameTest : public QObject {
     QCOMPARE(results->title(), QString("Results for name #2"));
     QCOMPARE(Text(form, "edLN"), QString("SMITH"));
     QCOMPARE(Get<QComboBox>(form, "edInName")->count(), 2);
+  }
+
+  // The salutation dialog's values are read before every parse.
+  void TheSalutationSettingsReachTheParse_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("settings");  // primary, error, text, prefix, suffix
+    QTest::addColumn<QString>("salutation");
+    QTest::newRow("the defaults") << "MR JOHN A SMITH JR"
+                                  << QStringList({"0", "0", "FRIEND", "DEAR", ":"})
+                                  << "DEAR MR SMITH:";
+    QTest::newRow("first name first")
+        << "MR JOHN A SMITH JR" << QStringList({"1", "0", "FRIEND", "DEAR", ":"}) << "DEAR JOHN:";
+    QTest::newRow("text, prefix and suffix")
+        << "MR JOHN A SMITH JR" << QStringList({"3", "0", "CUSTOMER", "HELLO", ","})
+        << "HELLO CUSTOMER,";
+    QTest::newRow("an empty suffix is a colon")
+        << "MR JOHN A SMITH JR" << QStringList({"0", "0", "FRIEND", "DEAR", ""})
+        << "DEAR MR SMITH:";
+    QTest::newRow("the error option's text")
+        << "SMITH" << QStringList({"0", "1", "NEIGHBOUR", "DEAR", ":"}) << "DEAR NEIGHBOUR:";
+  }
+
+  void TheSalutationSettingsReachTheParse() {
+    QFETCH(QString, line);
+    QFETCH(QStringList, settings);
+    QFETCH(QString, salutation);
+    TfrmSalute salute;
+    TfrmTryIt form;
+    Load(form);
+    Get<QRadioButton>(salute, qPrintable("gbPrime" + settings[0]))->setChecked(true);
+    Get<QRadioButton>(salute, qPrintable("gbSalErr" + settings[1]))->setChecked(true);
+    Get<QLineEdit>(salute, "eText")->setText(settings[2]);
+    Get<QLineEdit>(salute, "ePref")->setText(settings[3]);
+    Get<QLineEdit>(salute, "eSuf")->setText(settings[4]);
+    Enter(form, "edInName", line);
+    QCOMPARE(Text(form, "edSal"), salutation);
+  }
+
+  void TheSalutationButtonShowsTheDialog() {
+    TfrmSalute salute;
+    TfrmTryIt form;
+    bool shown = false;
+    QTimer::singleShot(0, &salute, [&] {
+      shown = salute.isVisible() && salute.isModal();
+      salute.reject();
+    });
+    Click(form, "btnSalOpt");
+    QVERIFY(shown);
   }
 
   // A name type that is none of the three reaches the parser as 255.
