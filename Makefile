@@ -3,7 +3,8 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= 2
 
-.PHONY: run test deps build bench asan-test tsan-test fuzz windows format format-check clean zeb
+.PHONY: run test deps build bench asan-test tsan-test fuzz windows format format-check clean zeb \
+  python
 
 deps:
 	@bash scripts/install-deps.sh
@@ -70,6 +71,13 @@ fuzz: deps
 # LxApi.dll for 32-bit Windows (and 64-bit, run under Wine against the C test host).
 windows: build
 	bash scripts/build-windows.sh $(BUILD)
+
+# The lexorin Python package, built from these sources into the virtual environment
+# $(VENV), which also sees Debian's Python packages (pandas, Dask).
+VENV ?= .venv
+python: deps
+	@test -x $(VENV)/bin/python || /usr/bin/python3 -m venv --system-site-packages $(VENV)
+	$(VENV)/bin/pip install --no-build-isolation --no-index ./python
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h' '*.c')

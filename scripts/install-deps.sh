@@ -16,6 +16,9 @@ packages=(
   qt6-base-dev                                # Zeb: windows, printing, QtTest
   python3-pytest                              # tests of the import script
   clang-14 libclang-rt-14-dev                 # fuzzing and ThreadSanitizer (make fuzz)
+  python3-dev pybind11-dev python3-pybind11   # the lexorin Python package
+  python3-setuptools python3-wheel python3-pip python3-venv
+  python3-pandas python3-dask python3-distributed
 )
 
 missing=()
