@@ -3,7 +3,8 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= 2
 
-.PHONY: run test deps build bench asan-test windows format format-check clean zeb
+.PHONY: run test deps build bench asan-test tsan-test fuzz windows format format-check clean zeb \
+  python
 
 deps:
 	@bash scripts/install-deps.sh
@@ -47,9 +48,36 @@ asan-test: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# The threaded parts (lx's runner, LxApi from several threads) under
+# ThreadSanitizer, in a build of their own with only those test programs.
+TSAN_BUILD ?= build-tsan
+tsan-test: deps
+	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DLX_SANITIZE_THREAD=ON -DLX_BUILD_BENCH=OFF -DLX_BUILD_API_CLIENT=OFF >/dev/null
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target lexorin_tools_tests lexorin_api_tests
+	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) \
+	  -R '^(ParseRunnerTest|ParseCommandTest|LxApiThreadsTest)\.'
+
+# Every libFuzzer target of fuzz/ for FUZZ_SECONDS each, after its
+# reproducers of fixed faults, in a clang build of its own.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DLX_FUZZ=ON -DLX_BUILD_TESTS=OFF -DLX_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 # LxApi.dll for 32-bit Windows (and 64-bit, run under Wine against the C test host).
 windows: build
 	bash scripts/build-windows.sh $(BUILD)
+
+# The lexorin Python package, built from these sources into the virtual environment
+# $(VENV), which also sees Debian's Python packages (pandas, Dask).
+VENV ?= .venv
+python: deps
+	@test -x $(VENV)/bin/python || /usr/bin/python3 -m venv --system-site-packages $(VENV)
+	$(VENV)/bin/pip install --no-build-isolation --no-index ./python
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h' '*.c')
@@ -58,4 +86,4 @@ format-check: deps
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h' '*.c')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-win-i686 build-win-x86_64
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) build-win-i686 build-win-x86_64

@@ -34,6 +34,13 @@
 
 #include <stdint.h>
 
+/* The library's version; the shared library's major version changes only
+ * when a program built against an older header would break. */
+#define LXAPI_VERSION_MAJOR 0
+#define LXAPI_VERSION_MINOR 1
+#define LXAPI_VERSION_PATCH 0
+#define LXAPI_VERSION_STRING "0.1.0"
+
 #if defined(_WIN32)
 #if defined(LXAPI_BUILDING)
 #define LX_API __declspec(dllexport)

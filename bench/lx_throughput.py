@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""End-to-end throughput of lx: records/s, MB/s and peak memory per parser kind.
+"""End-to-end throughput of lx: records/s, MB/s and peak memory per parser kind and format.
 
-  python3 bench/lx_throughput.py [--build build] [--lines 1000000] [--kinds name,address,...]
+  python3 bench/lx_throughput.py [--build build] [--lines 200000] [--kinds name,address,...]
+                                 [--formats jsonl,csv] [--threads 1,2] [--inputs DIR]
 
-Generates realistic lines per kind (seeded, so runs compare), runs lx over them with one
-thread and with all threads (CSV output to /dev/null) under /usr/bin/time -v, and prints
-each run's rate, its ratio to the engine benchmark's per-core rate for the same kind, and
-the peak resident memory.
+Runs lx as a whole process over one file per kind (output to /dev/null) under /usr/bin/time -v
+and prints each run's rate, its ratio to the engine benchmark's per-core rate for the same kind,
+the peak resident memory, and per kind the JSON-lines-to-CSV ratio (1 thread) and the speed-up
+of the most threads over one (per format). The lines are generated (seeded, so runs compare),
+or with --inputs DIR taken from the "input" members of DIR/names.jsonl, street.jsonl,
+lastline.jsonl, canada.jsonl and casing.jsonl, repeated to --lines.
 """
 import argparse, json, os, random, re, subprocess, sys, tempfile, time
 
@@ -90,8 +93,24 @@ def engine_rates(bench):
         return {}
 
 
-def run(lx, kind, path, threads):
-    cmd = ["/usr/bin/time", "-v", lx, kind, "--quiet", "--threads", str(threads), "-o", "/dev/null", path]
+INPUT_FILES = {"name": "names", "address": "street", "city": "lastline", "cancity": "canada",
+               "case": "casing"}
+
+
+def lines_from(directory, kind):
+    """The "input" members of a labelled sample file, one line each."""
+    out = []
+    with open(os.path.join(directory, INPUT_FILES[kind] + ".jsonl"), encoding="utf-8") as f:
+        for line in f:
+            text = json.loads(line).get("input", "")
+            if isinstance(text, str) and "\n" not in text:
+                out.append(text)
+    return out
+
+
+def run(lx, kind, path, threads, fmt):
+    cmd = ["/usr/bin/time", "-v", lx, kind, "--quiet", "--threads", str(threads), "--format", fmt,
+           "-o", "/dev/null", path]
     t0 = time.perf_counter()
     p = subprocess.run(cmd, capture_output=True, text=True)
     secs = time.perf_counter() - t0
@@ -104,28 +123,51 @@ def run(lx, kind, path, threads):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--build", default="build")
-    ap.add_argument("--lines", type=int, default=1_000_000)
+    ap.add_argument("--lines", type=int, default=200_000)
     ap.add_argument("--kinds", default=",".join(KINDS))
+    ap.add_argument("--formats", default="jsonl,csv")
+    ap.add_argument("--threads", default="1,2")
+    ap.add_argument("--inputs", help="folder of labelled samples whose inputs to repeat")
+    ap.add_argument("--repeat", type=int, default=3, help="runs per case; the fastest counts")
     a = ap.parse_args()
     lx = os.path.join(a.build, "bin", "lx")
     rates = engine_rates(os.path.join(a.build, "bin", "lexorin_bench"))
-    cores = os.cpu_count() or 1
-    print(f"{'kind':8} {'threads':>7} {'records/s':>12} {'MB/s':>7} {'vs engine':>9} {'peak MB':>8}")
+    counts = [int(t) for t in a.threads.split(",")]
+    formats = a.formats.split(",")
+    print(f"{'kind':8} {'format':6} {'threads':>7} {'lines/s':>12} {'MB/s':>7} {'vs engine':>9} {'peak MB':>8}")
+    summary = []
     with tempfile.TemporaryDirectory() as tmp:
         for kind in a.kinds.split(","):
             make, pattern = KINDS[kind]
-            r = random.Random(42)
+            if a.inputs:
+                base = lines_from(a.inputs, kind)
+                lines = [base[i % len(base)] for i in range(a.lines)]
+            else:
+                r = random.Random(42)
+                lines = [make(r) for _ in range(a.lines)]
             path = os.path.join(tmp, f"{kind}.txt")
-            with open(path, "w") as f:
-                for _ in range(a.lines):
-                    f.write(make(r) + "\n")
+            with open(path, "w", encoding="utf-8") as f:
+                f.writelines(line + "\n" for line in lines)
             size_mb = os.path.getsize(path) / 1e6
             engine = max((v for k, v in rates.items() if re.search(pattern, k)), default=0)
-            for threads in sorted({1, cores}):
-                secs, peak = run(lx, kind, path, threads)
-                rate = a.lines / secs
-                ratio = f"{rate / engine / threads:.0%}" if engine else "-"
-                print(f"{kind:8} {threads:>7} {rate:>12,.0f} {size_mb / secs:>7.1f} {ratio:>9} {peak:>8.1f}")
+            got = {}
+            for fmt in formats:
+                for threads in counts:
+                    secs, peak = min(run(lx, kind, path, threads, fmt) for _ in range(a.repeat))
+                    rate = a.lines / secs
+                    got[fmt, threads] = rate
+                    ratio = f"{rate / engine / threads:.0%}" if engine else "-"
+                    print(f"{kind:8} {fmt:6} {threads:>7} {rate:>12,.0f} {size_mb / secs:>7.1f} "
+                          f"{ratio:>9} {peak:>8.1f}", flush=True)
+            one, most = min(counts), max(counts)
+            if "jsonl" in formats and "csv" in formats:
+                summary.append(f"{kind:8} jsonl/csv on {one} thread: {got['jsonl', one] / got['csv', one]:.2f}")
+            if most != one:
+                for fmt in formats:
+                    summary.append(f"{kind:8} {fmt} {most} threads / {one}: "
+                                   f"{got[fmt, most] / got[fmt, one]:.2f}x")
+    print()
+    print("\n".join(summary))
 
 
 if __name__ == "__main__":

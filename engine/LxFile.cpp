@@ -258,6 +258,7 @@ void TLxFileWriter::Write(std::string_view text) {
 
 void TLxFileWriter::Commit() {
   if (!file_) throw LxError("Cannot write file \"" + path_ + "\": it is closed");
+  errno = 0;
   if (std::fflush(file_) != 0 || std::ferror(file_)) {
     if (!errno) errno = EIO;
     Fail("write", path_);

@@ -10,11 +10,15 @@ packages=(
   libcli11-dev libcsv-dev                     # lx command line, CSV input
   pkg-config libutf8proc-dev zlib1g-dev       # lx: Unicode transliteration, .gz files
   nlohmann-json3-dev                          # lx: JSON lines input
+  help2man                                    # lx: the manual page
   python3-jsonschema                          # tests: lx output against its JSON Schema
   libshp-dev                                  # Zeb: dBase tables
   qt6-base-dev                                # Zeb: windows, printing, QtTest
   python3-pytest                              # tests of the import script
   clang-14 libclang-rt-14-dev                 # fuzzing and ThreadSanitizer (make fuzz)
+  python3-dev pybind11-dev python3-pybind11   # the lexorin Python package
+  python3-setuptools python3-wheel python3-pip python3-venv
+  python3-pandas python3-dask python3-distributed
 )
 
 missing=()

@@ -30,27 +30,26 @@ if [ -z "${ZEB_SHOTS_INSIDE:-}" ]; then
 fi
 
 mkdir -p "$OUT"
-# Settings of a user of their own, whose last dictionary is the default one.
+# Settings of a user of their own, whose last dictionary is a copy of the
+# default one in a neutral place (the status bar shows its path).
 home=$(mktemp -d)
-# The test bench's files, under a plain name because the bench shows their paths.
-samples=/tmp/zeb-samples
-trap 'kill "$zeb" 2>/dev/null || true; rm -rf "$home" "$samples"' EXIT
-mkdir -p "$home/Lexorin"
+shots=/tmp/lexorin
+trap 'kill "$zeb" 2>/dev/null || true; rm -rf "$home" "$shots"' EXIT
+mkdir -p "$home/Lexorin" "$shots"
+cp "$DICT" "$shots/default.dct"
 cat >"$home/Lexorin/Zeb.conf" <<CONF
 [Dictionaries]
-name=$(basename "$DICT")
-path=$(cd "$(dirname "$DICT")" && pwd)/
+name=default.dct
+path=$shots/
 CONF
 
-# The test bench opens the default dictionary as well and gets the sample
-# addresses as a dBase table for its batch.
-mkdir -p "$samples"
-cp "$DICT" "$samples/default.dct"
+# The test bench opens the same dictionary and gets the sample addresses as a
+# dBase table for its batch (it shows both paths).
 cat >>"$home/Lexorin/Zeb.conf" <<CONF
 [TryItDictionary]
-name=$samples/default.dct
+name=$shots/default.dct
 CONF
-/usr/bin/python3 - data/samples/addresses.csv "$samples/addresses.dbf" <<'PY'
+/usr/bin/python3 - data/samples/addresses.csv "$shots/addresses.dbf" <<'PY'
 import csv, datetime, struct, sys
 lines = [row["address"] for row in csv.DictReader(open(sys.argv[1], newline=""))]
 width, today = 40, datetime.date.today()
@@ -82,6 +81,9 @@ zeb=$!
 take_shots() {
   local main
   main=$(window "Zeb - Dictionary Maintenance")
+  # A context whose entries use the exception flag: Context > Contexts > np.srch.firms.
+  xdotool windowfocus --sync "$main" key alt+c key Down key Right key Down key Down key Return
+  sleep 0.5
   shot "Zeb - Dictionary Maintenance" zeb-main
 
   # The print preview, through the File menu.
@@ -111,7 +113,7 @@ tryit_shots() {
   shot "Zeb - Tryit" zeb-tryit-name
 
   xdotool key alt+a key alt+b
-  xdotool type --delay 10 "$samples/addresses.dbf"
+  xdotool type --delay 10 "$shots/addresses.dbf"
   xdotool key Tab Tab
   xdotool type --delay 20 "ADDRESS"
   xdotool key alt+r

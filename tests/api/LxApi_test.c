@@ -165,6 +165,12 @@ static void BeforeInit(const char* scratch) {
   fclose(f);
   CHECK(pLxInitParsers(scratch) == -1);
   CHECK(strstr(pLxLastError(), "is not a valid dictionary") != NULL);
+  /* Shorter than a header, even with the right magic: no empty dictionary. */
+  f = fopen(scratch, "wb");
+  fputs("LXC\x01", f);
+  fclose(f);
+  CHECK(pLxInitParsers(scratch) == -1);
+  CHECK(strstr(pLxLastError(), "is not a valid dictionary") != NULL);
   CHECK(pLxParseAddr("1 MAIN ST") == -1);
 }
 

@@ -186,3 +186,74 @@ TEST(DefaultDictionaryTest, SourceIsSoundAndFillsEveryContext) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dump that cannot be complete leaves the folder as it was; a complete one
+// replaces its files only once all are written.
+TEST(DictDumpTest, ForceChecksEverythingFirstAndReplacesOnlyWhenAllIsWritten) {
+  TempDir dir;
+  const fs::path src = dir.path() / "src";
+  fs::create_directories(src);
+  WriteFile(src / "np.srch.prefix.tsv", kHeader + "OLD\tOld\t0\t1\t\t0\n");
+  WriteFile(src / "np.srch.suffix.tsv", kHeader + "OLD\tOld\t0\t1\t\t0\n");
+  const std::string tab = lxtest::WriteFixtureDictionary(
+      dir, {{lx::ctxPrefix, "MR", "Mr"}, {lx::ctxSuffix, "J\tR", "Jr"}}, "tab.dct");
+  LxRun r = Lx({"dict", "dump", tab, "-o", src.string(), "--force"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("holds a tab or line break"), std::string::npos) << r.err;
+  EXPECT_EQ(lxtest::ReadBytes((src / "np.srch.prefix.tsv").string()),
+            kHeader + "OLD\tOld\t0\t1\t\t0\n");
+  EXPECT_TRUE(fs::exists(src / "np.srch.suffix.tsv"));
+
+  const std::string good =
+      lxtest::WriteFixtureDictionary(dir, {{lx::ctxPrefix, "MR", "Mr"}}, "good.dct");
+  r = Lx({"dict", "dump", good, "-o", src.string(), "--force"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lxtest::ReadBytes((src / "np.srch.prefix.tsv").string()),
+            kHeader + "MR\tMr\t0\t1\t\t0\n");
+  EXPECT_FALSE(fs::exists(src / "np.srch.suffix.tsv")) << "a context no longer filled goes";
+  std::size_t files = 0;
+  for (const auto& e : fs::directory_iterator(src)) files += e.is_regular_file();
+  EXPECT_EQ(files, 1u) << "no temporary file is left";
+}
+
+TEST(DictDumpTest, AnImpossibleSaveDateIsShownWithoutABuildMoment) {
+  TempDir dir;
+  const std::string path = dir.File("far.dct");
+  lx::WriteDictionary(path, lxtest::MakeRecords({{lx::ctxPrefix, "MR", "Mr"}}), 1e300);
+  const LxRun r = Lx({"dict", "dump", path, "-o", dir.File("src")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find("SOURCE_DATE_EPOCH"), std::string::npos) << r.out;
+  EXPECT_EQ(Lx({"dict", "info", path}).status, 0);
+}
+
+// A file that ends inside a record is read up to it, with a warning that
+// counts the whole records; one shorter than its header is no dictionary.
+TEST(DictDamageTest, TruncatedFilesAreWarnedAboutAndTooShortOnesRefused) {
+  TempDir dir;
+  const std::string whole = lxtest::WriteFixtureDictionary(
+      dir, {{lx::ctxPrefix, "MR", "Mr"}, {lx::ctxPrefix, "DR", "Dr"}, {lx::ctxSuffix, "JR", "Jr"}});
+  const std::string bytes = lxtest::ReadBytes(whole);
+  const std::string cut = lxtest::WriteBytes(dir, "cut.dct", bytes.substr(0, bytes.size() - 50));
+  const std::string tiny = lxtest::WriteBytes(dir, "tiny.dct", bytes.substr(0, 20));
+  const std::string input = lxtest::WriteBytes(dir, "in.txt", "JOHN SMITH\n");
+  const std::vector<std::vector<std::string>> commands = {
+      {"dict", "check"},
+      {"dict", "info"},
+      {"name", "--quiet", "-o", dir.File("out"), input, "--dict"}};
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command.front() + " " + command[1]);
+    std::vector<std::string> args = command;
+    args.push_back(cut);
+    LxRun r = Lx(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("cut.dct is truncated: 2 whole records read"), std::string::npos) << r.err;
+    args.back() = tiny;
+    r = Lx(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("tiny.dct is not a valid dictionary"), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace

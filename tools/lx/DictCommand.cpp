@@ -8,6 +8,7 @@
 #include <iomanip>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "DictSource.h"
@@ -40,8 +41,10 @@ double BuildMoment() {
   return lx::DayCountFromUnix(seconds);
 }
 
+// Reads every record; a file that ends inside a record is read up to it, with
+// the warning that it is truncated in truncated.
 std::vector<lx::TLxDictRecord> ReadRecords(const std::string& path, lx::TLxDictHeader& header,
-                                           std::uint64_t& trailing) {
+                                           std::string& truncated) {
   lx::TLxDictReader reader(path);
   header = reader.ReadHeader();
   std::vector<lx::TLxDictRecord> records;
@@ -50,8 +53,16 @@ std::vector<lx::TLxDictRecord> ReadRecords(const std::string& path, lx::TLxDictH
     lx::UnscrambleRecord(r);
     records.push_back(r);
   }
-  trailing = reader.TrailingBytes();
+  if (reader.Truncated()) truncated = lx::TruncatedMessage(path, reader.RecordsRead());
   return records;
+}
+
+// The SOURCE_DATE_EPOCH that gives a build the same save moment, when the
+// moment has one (a damaged header may hold any number).
+std::optional<std::int64_t> EpochOf(double dayCount) {
+  const double seconds = (dayCount - 25569.0) * 86400.0;
+  if (!std::isfinite(seconds) || std::fabs(seconds) > 9.0e15) return std::nullopt;
+  return std::llround(seconds);
 }
 
 int PrintProblems(std::ostream& err, const std::vector<std::string>& problems) {
@@ -76,36 +87,27 @@ int Build(const DictOptions& o, std::ostream& out, std::ostream& err) {
 
 int Dump(const DictOptions& o, std::ostream& out, std::ostream& err) {
   lx::TLxDictHeader header;
-  std::uint64_t trailing = 0;
-  const auto records = ReadRecords(o.input, header, trailing);
+  std::string truncated;
+  const auto records = ReadRecords(o.input, header, truncated);
+  if (!truncated.empty()) err << "lx: warning: " << truncated << "\n";
   const fs::path dir(o.output);
-  std::error_code ec;
-  if (fs::exists(dir, ec)) {
-    std::vector<fs::path> existing;
-    for (const auto& e : fs::directory_iterator(dir))
-      if (e.path().extension() == ".tsv") existing.push_back(e.path());
-    if (!existing.empty() && !o.force) {
-      err << "lx: " << dir.string() << " already holds .tsv files; use --force to replace them\n";
-      return 1;
-    }
-    for (const auto& p : existing) fs::remove(p);
-  }
-  if (PrintProblems(err, WriteDictionarySource(records, dir)) != 0) {
+  if (PrintProblems(err, WriteDictionarySource(records, dir, o.force)) != 0) {
     err << "lx: nothing written\n";
     return 1;
   }
   out << "wrote " << records.size() << " records to " << dir.string() << " (saved "
-      << lx::FormatDayCount(header.SavedAt)
-      << "; build with SOURCE_DATE_EPOCH=" << std::llround((header.SavedAt - 25569.0) * 86400.0)
-      << " to keep that date)\n";
-  if (trailing) out << "note: ignored a partial record of " << trailing << " bytes at the end\n";
+      << lx::FormatDayCount(header.SavedAt);
+  if (const auto epoch = EpochOf(header.SavedAt))
+    out << "; build with SOURCE_DATE_EPOCH=" << *epoch << " to keep that date";
+  out << ")\n";
   return 0;
 }
 
-int Info(const DictOptions& o, std::ostream& out) {
+int Info(const DictOptions& o, std::ostream& out, std::ostream& err) {
   lx::TLxDictHeader header;
-  std::uint64_t trailing = 0;
-  const auto records = ReadRecords(o.input, header, trailing);
+  std::string truncated;
+  const auto records = ReadRecords(o.input, header, truncated);
+  if (!truncated.empty()) err << "lx: warning: " << truncated << "\n";
   struct Counts {
     std::size_t active = 0, inactive = 0;
   };
@@ -115,8 +117,7 @@ int Info(const DictOptions& o, std::ostream& out) {
   out << "file:        " << o.input << "\n"
       << "format flag: " << int(header.FormatFlag) << "\n"
       << "saved:       " << (header.SavedAt != 0 ? lx::FormatDayCount(header.SavedAt) : "-") << "\n"
-      << "records:     " << records.size() << "\n";
-  if (trailing) out << "partial:     " << trailing << " bytes after the last record (ignored)\n";
+      << "records:     " << records.size() << (truncated.empty() ? "" : " (truncated)") << "\n";
   out << "\n  context  name                     active  inactive\n";
   for (const auto& c : lx::ContextTable()) perContext.try_emplace(c.Id);
   for (const auto& [id, n] : perContext) {
@@ -139,15 +140,13 @@ int Check(const DictOptions& o, std::ostream& out, std::ostream& err) {
     return 0;
   }
   lx::TLxDictHeader header;
-  std::uint64_t trailing = 0;
-  const auto records = ReadRecords(o.input, header, trailing);
+  std::string truncated;
+  const auto records = ReadRecords(o.input, header, truncated);
   RecordCheck check = CheckRecords(records);
   if (header.FormatFlag != lx::kCurrentFormatFlag)
     check.warnings.push_back("format flag is " + std::to_string(header.FormatFlag) +
                              "; the dictionary editor opens only files with flag 1");
-  if (trailing)
-    check.warnings.push_back("a partial record of " + std::to_string(trailing) +
-                             " bytes at the end is ignored");
+  if (!truncated.empty()) check.warnings.push_back(truncated);
   for (const auto& w : check.warnings) err << o.input << ": warning: " << w << "\n";
   for (const auto& e : check.errors) err << o.input << ": " << e << "\n";
   if (!check.errors.empty()) {
@@ -192,7 +191,8 @@ void AddDictCommand(CLI::App& app, std::function<int()>& action, std::ostream& o
       "info",
       "Show a dictionary file's format flag, save date, record count and entries per context.");
   info->add_option("FILE", opts->input, "dictionary file to read")->required();
-  info->callback([&action, opts, &out] { action = [=, &out] { return Info(*opts, out); }; });
+  info->callback(
+      [&action, opts, &out, &err] { action = [=, &out, &err] { return Info(*opts, out, err); }; });
 
   CLI::App* check = dict->add_subcommand(
       "check",

@@ -4,11 +4,13 @@
 #include <charconv>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 
 #include "LxCodePage.h"
 #include "LxConst.h"
+#include "LxFile.h"
 #include "LxLists.h"
 #include "LxUtils.h"
 
@@ -104,7 +106,6 @@ void ReadSourceFile(const fs::path& file, std::int32_t contextId, double dateUpd
                     DictionarySource& out) {
   const std::string content = ReadWholeFile(file);
   FileReader reader{file.filename().string(), out.problems};
-  std::set<std::string> activeKeys;
   std::map<std::string, int> firstLine;
   std::string_view rest = content;
   bool header = true;
@@ -203,7 +204,7 @@ DictionarySource ReadDictionarySource(const fs::path& dir, double dateUpd) {
 }
 
 std::vector<std::string> WriteDictionarySource(const std::vector<TLxDictRecord>& records,
-                                               const fs::path& dir) {
+                                               const fs::path& dir, bool replace) {
   std::vector<std::string> problems;
   std::map<std::int32_t, std::string> files;
   for (std::size_t i = 0; i < records.size(); ++i) {
@@ -223,13 +224,30 @@ std::vector<std::string> WriteDictionarySource(const std::vector<TLxDictRecord>&
             lx::AnsiToUtf8(r.CommentsText()) + '\t' + (r.Hidden ? '1' : '0') + '\n';
   }
   if (!problems.empty()) return problems;
+  std::error_code ec;
+  std::vector<fs::path> stale;
+  if (fs::is_directory(dir, ec)) {
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().extension() == ".tsv") stale.push_back(e.path());
+  }
+  if (!stale.empty() && !replace) {
+    problems.push_back(dir.string() + " already holds .tsv files; use --force to replace them");
+    return problems;
+  }
   fs::create_directories(dir);
+  // Every new file is written aside first; the folder changes only once all
+  // of them are complete.
+  std::vector<std::unique_ptr<lx::TLxFileWriter>> writers;
   for (const auto& [id, body] : files) {
-    const fs::path file = dir / SourceFileName(id);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) lx::ThrowFileError("create", file.string());
-    out << body;
-    if (!out.flush()) lx::ThrowFileError("write", file.string());
+    writers.push_back(std::make_unique<lx::TLxFileWriter>((dir / SourceFileName(id)).string()));
+    writers.back()->Write(body);
+  }
+  for (auto& w : writers) w->Commit();
+  for (const fs::path& old : stale) {
+    const std::string name = old.filename().string();
+    if (std::none_of(files.begin(), files.end(),
+                     [&](const auto& f) { return SourceFileName(f.first) == name; }))
+      fs::remove(old);
   }
   return problems;
 }

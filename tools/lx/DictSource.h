@@ -37,9 +37,13 @@ std::string SourceFileName(std::int32_t contextId);
 
 // Writes one file per context that has records, keeping their order within the
 // context. Returns the problems that keep a record from being written as a TSV
-// row (a tab or line break inside a text); nothing is written then.
+// row (a tab or line break inside a text), or that dir holds .tsv files while
+// replace is false; nothing is written then. Every file is written aside and
+// put in place only when all are complete; with replace, .tsv files of the
+// folder that the records no longer fill are removed last.
 std::vector<std::string> WriteDictionarySource(const std::vector<lx::TLxDictRecord>& records,
-                                               const std::filesystem::path& dir);
+                                               const std::filesystem::path& dir,
+                                               bool replace = false);
 
 // Faults of records read from a dictionary file: flags other than 0/1, empty
 // sources, duplicate active keys (ignoring case) within a context, contexts no

@@ -134,9 +134,13 @@ void AppendDelimitedField(std::string& out, char delimiter, std::string_view f) 
 
 void AppendJsonString(std::string& out, std::string_view s) {
   out += '"';
-  for (char c : s) {
-    const auto b = static_cast<unsigned char>(c);
-    switch (c) {
+  std::size_t plain = 0;  // start of the run not yet appended
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b >= 0x20 && b != '"' && b != '\\') continue;
+    out.append(s, plain, i - plain);
+    plain = i + 1;
+    switch (b) {
       case '"':
         out += "\\\"";
         break;
@@ -152,16 +156,14 @@ void AppendJsonString(std::string& out, std::string_view s) {
       case '\t':
         out += "\\t";
         break;
-      default:
-        if (b < 0x20) {
-          char u[8];
-          std::snprintf(u, sizeof u, "\\u%04x", b);
-          out += u;
-        } else {
-          out += c;
-        }
+      default: {
+        char u[8];
+        std::snprintf(u, sizeof u, "\\u%04x", b);
+        out += u;
+      }
     }
   }
+  out.append(s, plain, s.size() - plain);
   out += '"';
 }
 

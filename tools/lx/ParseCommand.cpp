@@ -13,6 +13,7 @@
 #include "LxCase.h"
 #include "LxCitySt.h"
 #include "LxCodePage.h"
+#include "LxDict.h"
 #include "LxName.h"
 #include "LxUtils.h"
 #include "ParseRunner.h"
@@ -46,10 +47,19 @@ std::string FindDictionary(const std::string& given) {
       "no dictionary found: give one with --dict FILE or the LX_DICTIONARY variable");
 }
 
-void CheckDictionaryFile(const std::string& path) {
+// Refuses what is no dictionary before any parser loads it, and warns when the
+// file ends inside a record (the parsers read the whole records before it).
+void CheckDictionaryFile(const std::string& path, std::ostream& err) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec))
     throw std::runtime_error("dictionary \"" + path + "\" does not exist or is not a file");
+  lx::TLxDictReader reader(path);
+  reader.ReadHeader();
+  lx::TLxDictRecord record;
+  while (reader.Next(record)) {
+  }
+  if (reader.Truncated())
+    err << "lx: warning: " << lx::TruncatedMessage(path, reader.RecordsRead()) << "\n";
 }
 
 void Assign(std::vector<std::string_view>& values, std::initializer_list<std::string_view> parts) {
@@ -164,8 +174,7 @@ class NameJob : public ParseJob {
           rec.Number(kNameFields[f], level >= '0' && level <= '9' ? level - '0' : 9);
           continue;
         }
-        FromEngineText(record_[f], text_);
-        rec.String(kNameFields[f], text_);
+        rec.String(kNameFields[f], EngineTextAsUtf8(record_[f], text_));
       }
       rec.Close();
     }
@@ -440,7 +449,7 @@ void OnRun(CLI::App* cmd, std::shared_ptr<CommonOptions> c, std::function<int()>
       std::string dict;
       try {
         dict = FindDictionary(c->dict);
-        CheckDictionaryFile(dict);
+        CheckDictionaryFile(dict, err);
       } catch (const std::exception& e) {
         err << "lx: " << e.what() << "\n";
         return kExitFailed;

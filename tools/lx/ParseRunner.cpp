@@ -92,6 +92,13 @@ struct alignas(64) Batch {
   }
 };
 
+// A stream over text in memory, for the record reader.
+std::FILE* OpenMemory(std::string& text) {
+  std::FILE* memory = fmemopen(text.data(), text.size(), "rb");
+  if (!memory) throw std::runtime_error("cannot read a chunk of the input: " + Reason());
+  return memory;
+}
+
 // Opens a gzip file as a stdio stream, so that the readers need not know.
 std::FILE* OpenGzip(const std::string& name) {
   gzFile gz = gzopen(name.c_str(), "rb");
@@ -162,10 +169,8 @@ struct alignas(64) Worker {
     // Line numbers count within the chunk; the writer knows where it starts.
     batch.lines =
         static_cast<std::uint64_t>(std::count(batch.text.begin(), batch.text.end(), '\n'));
-    std::FILE* memory = fmemopen(batch.text.data(), batch.text.size(), "rb");
-    if (!memory) throw std::runtime_error("cannot read a chunk of the input: " + Reason());
     const InputFormat format = batch.input->format;
-    RecordReader reader(memory, format, false, o.delimiter);
+    RecordReader reader(OpenMemory(batch.text), format, false, o.delimiter);
     if (format == InputFormat::Csv || format == InputFormat::Tsv)
       reader.ExpectFields(header.size());
     nlohmann::json object;
@@ -238,25 +243,21 @@ struct alignas(64) Worker {
     }
     utf8.resize(values.size() + 1);
     if (utf8Store.size() < values.size() + 1) utf8Store.resize(values.size() + 1);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      FromEngineText(values[i], utf8Store[i]);
-      utf8[i] = utf8Store[i];
-    }
+    for (std::size_t i = 0; i < values.size(); ++i)
+      utf8[i] = EngineTextAsUtf8(values[i], utf8Store[i]);
     if (o.format == OutputFormat::Jsonl) {
       JsonObject json(batch.output);
       const InputFormat format = batch.input->format;
       if (format == InputFormat::Jsonl) {
         json.Raw("input", rec.fields.front());
       } else if (format == InputFormat::Lines) {
-        RepairUtf8(rec.fields.front(), inputUtf8);
-        json.String("input", inputUtf8);
+        json.String("input", AsValidUtf8(rec.fields.front(), inputUtf8));
       } else {
         std::string& members = scratch;
         members.clear();
         JsonObject in(members);
         for (std::size_t i = 0; i < rec.fields.size() && i < header.size(); ++i) {
-          RepairUtf8(rec.fields[i], inputUtf8);
-          in.String(header[i], inputUtf8);
+          in.String(header[i], AsValidUtf8(rec.fields[i], inputUtf8));
         }
         in.Close();
         json.Raw("input", members);
@@ -562,7 +563,7 @@ bool PeekFirstRecord(ChunkReader& chunks, InputFormat format, char delimiter, In
   std::string text;
   if (!chunks.Next(text, 1)) return false;
   chunks.Unread(text.size());
-  RecordReader reader(fmemopen(text.data(), text.size(), "rb"), format, false, delimiter);
+  RecordReader reader(OpenMemory(text), format, false, delimiter);
   return reader.Next(rec);
 }
 
@@ -592,7 +593,7 @@ bool ReadHeaders(const RunOptions& o, std::vector<Input>& inputs,
       } else if (std::string text; format != InputFormat::Lines && readers[i]->Next(text, 1)) {
         inputs[i].headerLines =
             static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
-        RecordReader reader(fmemopen(text.data(), text.size(), "rb"), format, true, o.delimiter);
+        RecordReader reader(OpenMemory(text), format, true, o.delimiter);
         h = reader.ReadHeader();
       } else if (format != InputFormat::Lines) {
         h.clear();

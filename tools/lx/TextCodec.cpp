@@ -133,6 +133,12 @@ void FromEngineText(std::string_view engine, std::string& out) {
   out = lx::AnsiToUtf8(engine);
 }
 
+std::string_view EngineTextAsUtf8(std::string_view engine, std::string& out) {
+  if (IsAscii(engine)) return engine;
+  out = lx::AnsiToUtf8(engine);
+  return out;
+}
+
 bool RepairUtf8(std::string_view bytes, std::string& out) {
   out.clear();
   if (IsAscii(bytes)) {
@@ -162,6 +168,11 @@ bool RepairUtf8(std::string_view bytes, std::string& out) {
     ++i;
   }
   return valid;
+}
+
+std::string_view AsValidUtf8(std::string_view bytes, std::string& out) {
+  if (IsAscii(bytes) || RepairUtf8(bytes, out)) return bytes;
+  return out;
 }
 
 const char* TextFlagName(TextFlag flag) {

@@ -33,10 +33,15 @@ std::uint8_t ToEngineText(std::string_view utf8, std::string& out);
 
 // The engine's text as UTF-8, into out (replacing its content).
 void FromEngineText(std::string_view engine, std::string& out);
+// The same without a copy for plain ASCII: engine itself, else out converted.
+std::string_view EngineTextAsUtf8(std::string_view engine, std::string& out);
 
 // Valid UTF-8 for any bytes: well-formed sequences stay as they are, every
 // other byte is read as Windows-1252. True when the text was valid already.
 bool RepairUtf8(std::string_view bytes, std::string& out);
+
+// The same without a copy when bytes are valid already.
+std::string_view AsValidUtf8(std::string_view bytes, std::string& out);
 
 // The flags' names as written in lx's output: "transliterated", "replaced",
 // "invalid_utf8".

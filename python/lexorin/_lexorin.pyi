@@ -1,0 +1,93 @@
+from typing import Iterable
+
+class DictionaryError(Exception): ...
+
+class NameRecord(tuple[str, ...]):
+    prefix: str
+    first: str
+    middle: str
+    last: str
+    suffix: str
+    prof_title: str
+    care_of: str
+    gender: str
+    gender_level: str
+    result: str
+    full_name: str
+    salutation: str
+    nickname: str
+    def as_dict(self) -> dict[str, object]: ...
+
+class NameResult(tuple[object, ...]):
+    names: tuple[NameRecord, ...]
+    name_count: int
+    compound_salutation: str
+    flags: tuple[str, ...]
+    def as_dict(self) -> dict[str, object]: ...
+
+class AddressResult(tuple[str, ...]):
+    house_prefix: str
+    house_number: str
+    house_suffix: str
+    fraction: str
+    pre_dir: str
+    street_name: str
+    street_suffix: str
+    post_dir: str
+    unit_designator: str
+    unit_value: str
+    box: str
+    route: str
+    odd_even: str
+    match_code: str
+    walk_key: str
+    flags: tuple[str, ...]
+    def as_dict(self) -> dict[str, object]: ...
+
+class CityResult(tuple[object, ...]):
+    city: str
+    state_abbr: str
+    state_name: str
+    zip: str
+    zip4: str
+    scf: str
+    fips: str
+    zip_ok: bool
+    flags: tuple[str, ...]
+    def as_dict(self) -> dict[str, object]: ...
+
+class CanadianCityResult(tuple[str, ...]):
+    city: str
+    prov_abbr: str
+    prov_name: str
+    postal_code: str
+    flags: tuple[str, ...]
+    def as_dict(self) -> dict[str, object]: ...
+
+class CaseResult(tuple[str, ...]):
+    cased: str
+    flags: tuple[str, ...]
+    def as_dict(self) -> dict[str, object]: ...
+
+OPTIONS: list[tuple[str, str, str, tuple[str, ...], str]]
+
+def check_options(rules: str, options: dict[str, object]) -> None: ...
+
+class Core:
+    def __init__(self, dictionary: str, rules: str, options: dict[str, object]) -> None: ...
+    @property
+    def dictionary(self) -> str: ...
+    @property
+    def rules(self) -> str: ...
+    @property
+    def options(self) -> dict[str, object]: ...
+    def name(self, text: str) -> NameResult: ...
+    def address(self, text: str) -> AddressResult: ...
+    def city(self, text: str) -> CityResult: ...
+    def canadian_city(self, text: str) -> CanadianCityResult: ...
+    def case(self, text: str) -> CaseResult: ...
+    def names(self, texts: Iterable[object]) -> list[NameResult]: ...
+    def addresses(self, texts: Iterable[object]) -> list[AddressResult]: ...
+    def cities(self, texts: Iterable[object]) -> list[CityResult]: ...
+    def canadian_cities(self, texts: Iterable[object]) -> list[CanadianCityResult]: ...
+    def cases(self, texts: Iterable[object]) -> list[CaseResult]: ...

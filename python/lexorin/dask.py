@@ -1,0 +1,54 @@
+"""A column of a Dask DataFrame parsed on every worker, for lists beyond one machine.
+
+    import dask.dataframe as dd
+    import lexorin.dask
+
+    ddf = dd.read_csv("customers-*.csv")
+    parsed = lexorin.dask.parse(ddf, "name", "name", order="detect", firms=True)
+    parsed.to_csv("parsed-*.csv", index=False)
+
+Each partition is parsed by lexorin.pandas.parse with a parser made once per worker
+thread (a parser travels as its dictionary, rules and options, never as an object), and
+the parsed columns are added to the partition, so the result keeps the rows, their order
+and the other columns. The lexorin package must be installed on every worker; the
+default dictionary is then each worker's own copy.
+"""
+import threading
+
+from . import _lexorin
+from . import pandas as _lxpandas
+
+__all__ = ["parse"]
+
+_local = threading.local()
+
+
+def parse(ddf, column, kind, *, dictionary=None, rules="extended", prefix="", **options):
+    """Returns ddf with the parsed columns of its column `column` added (see
+    lexorin.pandas.parse for the columns; prefix is put before their names). Options are
+    lx's flags as keywords; they are checked here, before any worker sees them.
+    """
+    _lexorin.check_options(rules, options)
+    all_names = options.get("all_names", False)
+    columns = _lxpandas.empty(kind, all_names, prefix)
+    columns.index = ddf._meta.index
+    meta = ddf._meta.assign(**columns)
+    config = (dictionary, rules, tuple(sorted(options.items())))
+    return ddf.map_partitions(_parse_partition, column, kind, config, prefix, meta=meta)
+
+
+def _parser(config):
+    parsers = getattr(_local, "parsers", None)
+    if parsers is None:
+        parsers = _local.parsers = {}
+    parser = parsers.get(config)
+    if parser is None:
+        from . import Parser
+        dictionary, rules, options = config
+        parser = parsers[config] = Parser(dictionary, rules, **dict(options))
+    return parser
+
+
+def _parse_partition(frame, column, kind, config, prefix):
+    parsed = _lxpandas.parse(frame[column], kind, parser=_parser(config), prefix=prefix)
+    return frame.assign(**parsed)

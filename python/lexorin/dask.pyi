@@ -1,0 +1,8 @@
+from typing import Optional
+
+import dask.dataframe as dd
+
+from . import Kind
+
+def parse(ddf: dd.DataFrame, column: str, kind: Kind, *, dictionary: Optional[str] = ...,
+          rules: str = ..., prefix: str = ..., **options: object) -> dd.DataFrame: ...

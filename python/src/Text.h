@@ -1,0 +1,42 @@
+// Text between Python and the engine, through lx's own text unit (TextCodec),
+// so that Python and lx read every text alike: Python's str goes in as UTF-8
+// (lone surrogates, which is how Python keeps undecodable bytes, go back to
+// those bytes), and the engine's single-byte text comes out as str.
+//
+// The functions that make Python objects need Python's lock; the conversion to
+// engine text does not.
+#pragma once
+
+#include <Python.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "TextCodec.h"
+
+namespace lexorin {
+
+// What happened to a text on its way in (bits of a result's flags): lx's text
+// flags, and one of the package's own.
+enum ResultFlag : std::uint8_t {
+  kFlagTransliterated = lxtool::kTextTransliterated,
+  kFlagReplaced = lxtool::kTextReplaced,
+  kFlagInvalidUtf8 = lxtool::kTextInvalidUtf8,
+  kFlagNotText = 0x80,  // a batch item that was no str; its result is empty
+};
+
+// Engine text of utf8 into out; returns the ResultFlag bits of the conversion.
+std::uint8_t ToEngineText(std::string_view utf8, std::string& out);
+
+// The UTF-8 bytes of a str: a view of the object's own UTF-8 where it has one,
+// else a copy in scratch. False when o is no str.
+bool Utf8Of(PyObject* o, std::string_view& out, std::string& scratch);
+
+// A new str from engine text, or null with a Python error set.
+PyObject* StrFromEngine(std::string_view text);
+
+// The flags' names as a tuple of str (a borrowed, cached object).
+PyObject* FlagNames(std::uint8_t flags);
+
+}  // namespace lexorin
