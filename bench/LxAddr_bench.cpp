@@ -50,9 +50,10 @@ const std::vector<std::string>& Lines() {
   return lines;
 }
 
-void ParseMix(benchmark::State& state, bool complex) {
+void ParseMix(benchmark::State& state, bool complex, lx::TLxRules rules = lx::TLxRules::Strict) {
   lx::TLxAddressParser parser(LX_DEFAULT_DICTIONARY);
   parser.ComplexAddress = complex ? 1 : 0;
+  parser.Rules = rules;
   const auto& lines = Lines();
   // Warm up: the input buffer grows to the longest line once.
   for (const std::string& line : lines) parser.SetInput(line);
@@ -73,8 +74,17 @@ void BM_AddressParseMix(benchmark::State& state) {
 void BM_AddressParseMixComplex(benchmark::State& state) {
   ParseMix(state, true);
 }
+// The same lines under the extended rules, to compare with the two above.
+void BM_AddressParseMixExtended(benchmark::State& state) {
+  ParseMix(state, false, lx::TLxRules::Extended);
+}
+void BM_AddressParseMixComplexExtended(benchmark::State& state) {
+  ParseMix(state, true, lx::TLxRules::Extended);
+}
 BENCHMARK(BM_AddressParseMix);
 BENCHMARK(BM_AddressParseMixComplex);
+BENCHMARK(BM_AddressParseMixExtended);
+BENCHMARK(BM_AddressParseMixComplexExtended);
 
 // The floor: the same lines only upper-cased and split into words.
 void BM_AddressUpperCaseAndTokenize(benchmark::State& state) {

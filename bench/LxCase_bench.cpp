@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "LxCase.h"
 
 namespace {
@@ -25,14 +26,26 @@ const std::vector<std::string> kLines = {
     "PO BOX 1234, SPRINGFIELD IL 62701",
 };
 
-void Convert(benchmark::State& state, std::uint8_t mode) {
+// Accented letters (Windows-1252) and hyphenated names, which the extended
+// rules case apart.
+const std::vector<std::string> kExtendedLines = {
+    "JOS\xC9 MU\xD1OZ",   "GEIR IVARS\xD8Y",   "H\xC5KON WIUM LIE",
+    "DE SILVA-MACDONALD", "ANNE SMITH-MCNABB",
+};
+
+void Convert(benchmark::State& state, std::uint8_t mode, lx::TLxRules rules = lx::TLxRules::Strict,
+             const std::vector<std::string>& lines = kLines) {
   lx::TLxCaser caser(LX_DEFAULT_DICTIONARY);
+  caser.Rules = rules;
+  for (const std::string& line : lines) caser.SetInput(line);
+  const std::uint64_t before = lxbench::Allocations();
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(caser.ConvertCase(kLines[i], mode));
-    if (++i == kLines.size()) i = 0;
+    benchmark::DoNotOptimize(caser.ConvertCase(lines[i], mode));
+    if (++i == lines.size()) i = 0;
   }
   state.SetItemsProcessed(state.iterations());
+  lxbench::ReportAllocations(state, before, "allocs_per_parse");
 }
 
 void BM_ConvertCase(benchmark::State& state) {
@@ -41,7 +54,15 @@ void BM_ConvertCase(benchmark::State& state) {
 void BM_ConvertCaseWithStates(benchmark::State& state) {
   Convert(state, 1);
 }
+void BM_ConvertCaseExtended(benchmark::State& state) {
+  Convert(state, 0, lx::TLxRules::Extended);
+}
+void BM_ConvertCaseExtendedForms(benchmark::State& state) {
+  Convert(state, 0, lx::TLxRules::Extended, kExtendedLines);
+}
 BENCHMARK(BM_ConvertCase);
 BENCHMARK(BM_ConvertCaseWithStates);
+BENCHMARK(BM_ConvertCaseExtended);
+BENCHMARK(BM_ConvertCaseExtendedForms);
 
 }  // namespace

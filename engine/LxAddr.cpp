@@ -25,6 +25,20 @@ bool IsCapital(char c) {
   return c >= 'A' && c <= 'Z';
 }
 
+// 21ST, 2ND, 3RD, 4TH, 22D: a number with an ordinal ending names a street or a floor.
+bool IsOrdinalWord(std::string_view w) {
+  std::size_t k = 0;
+  while (k < w.size() && IsDigit(w[k])) ++k;
+  if (k == 0) return false;
+  const std::string_view end = w.substr(k);
+  return end == "ST" || end == "ND" || end == "RD" || end == "TH" || end == "D";
+}
+
+// A short code after a road word: COUNTY ROAD KK, ROUTE Z.
+bool IsLetterCode(std::string_view w) {
+  return !w.empty() && w.size() <= 3 && std::all_of(w.begin(), w.end(), IsCapital);
+}
+
 std::string_view OrdinalEnding(char digit) {
   switch (digit) {
     case '1':
@@ -46,6 +60,14 @@ TLxAddressParser::TLxAddressParser(const std::string& path) {
   Source.Replacements.AddPair("R R ", "RR ");
   Source.Replacements.AddPair("R D ", "RR ");
   Source.Replacements.AddPair("R F D ", "RFD ");
+  // Extended rules: the same pairs, then the spelled-out highway contract
+  // route, which is the route kind HC.
+  for (const TLxReplaceData& pair : Source.Replacements)
+    ExtendedPairs.AddPair(pair.Source, pair.Target);
+  ExtendedPairs.AddPair("HIGHWAY CONTRACT ROUTE ", "HC ");
+  ExtendedPairs.AddPair("HWY CONTRACT ROUTE ", "HC ");
+  ExtendedPairs.AddPair("HIGHWAY CONTRACT ", "HC ");
+  ExtendedPairs.AddPair("HC R ", "HC ");
 }
 
 TLxAddressParser::~TLxAddressParser() = default;
@@ -97,13 +119,81 @@ bool TLxAddressParser::WordStartsWithDigit(int i) const {
 }
 
 void TLxAddressParser::SetInput(std::string_view text) {
+  const bool extended = Extended();
   UpperCaseInto(Trim(text), Input);
+  // Under the extended rules accented letters are upper-cased too and looked
+  // up with their accents folded; only bytes above 127 can be such letters.
+  bool accents = false;
+  if (extended) {
+    for (char& c : Input) {
+      if ((c & 0x80) == 0) continue;
+      c = UpCaseLatin(c);
+      accents = true;
+    }
+  }
+  SetLookupFolding(accents);
   Source.SetText(Input);
+  // The highway contract pairs are tried only on lines that can hold them.
+  const std::string_view in(Input);
+  const bool contract = extended && (in.find("CONTRACT") != std::string_view::npos ||
+                                     in.find("HC R") != std::string_view::npos);
+  if (contract) std::swap(Source.Replacements, ExtendedPairs);
   Source.ApplyReplacements();
+  if (contract) std::swap(Source.Replacements, ExtendedPairs);
   SplitTokens(SplitText);
   Input.assign(SplitText.view());
   Source.SetText(Input);
+  if (extended && JoinNumberSigns()) Input.assign(Source.GetText());
   Parse();
+}
+
+void TLxAddressParser::SetLookupFolding(bool on) {
+  for (TLxBaseSearch* lookup : {static_cast<TLxBaseSearch*>(SuffixLookup.get()),
+                                static_cast<TLxBaseSearch*>(UnitLookup.get()),
+                                static_cast<TLxBaseSearch*>(DirectLookup.get()),
+                                static_cast<TLxBaseSearch*>(BoxLookup.get()),
+                                static_cast<TLxBaseSearch*>(RouteLookup.get()),
+                                static_cast<TLxBaseSearch*>(StreetStdLookup.get())})
+    if (lookup) lookup->FoldAccents = on;
+}
+
+bool TLxAddressParser::IsMarkerWord(std::string_view w) {
+  return BoxLookup->Lookup(w) || RouteLookup->Lookup(w) || UnitLookup->Lookup(w);
+}
+
+bool TLxAddressParser::JoinNumberSigns() {
+  // BOX # 209, RR # 1, APT #456, APT NO 456: after a box, route or unit word
+  // the number sign only says that a number follows. Elsewhere a lone sign
+  // or NO before a number is glued to it, so that the number-sign unit rule
+  // reads # 5, #5 and NO 5 alike (NO alone stays a direction). True when a
+  // word changed.
+  bool changed = false;
+  int i = 1;
+  while (i <= Source.WordCount()) {
+    const std::string_view w = Word(i);
+    const bool next = i < Source.WordCount();
+    const bool sign = w == "#" || (w == "NO" && i > 1 && next && WordStartsWithDigit(i + 1));
+    if (sign && next) {
+      changed = true;
+      if (i > 1 && IsMarkerWord(Word(i - 1))) {
+        Source.DeleteWord(i);
+        continue;
+      }
+      NumberWord = "#";
+      NumberWord += Word(i + 1);
+      Source.DeleteWord(i + 1);
+      Source.ReplaceWord(i, NumberWord);
+      ++i;
+      continue;
+    }
+    if (w.size() > 1 && w[0] == '#' && i > 1 && IsMarkerWord(Word(i - 1))) {
+      NumberWord = w.substr(1);
+      Source.ReplaceWord(i, NumberWord);
+      changed = true;
+    }
+    ++i;
+  }
+  return changed;
 }
 
 void TLxAddressParser::PrepareSource() {
@@ -158,12 +248,15 @@ void TLxAddressParser::RunStages() {
   }
   ExtractHouseNumber();
   if (!StartsWithDigit || Source.WordCount() > 2) ExtractUnit();
+  if (Extended()) ExtractTrailingUnit();
   if (!TrailSplit) ExtractPostDir();
   if (!TrailSplit) ExtractStreetSuffix();
   if (!TrailSplit) ExtractPreDir();
   // MAIN ST 5: the suffix stage stops at a last word that begins with a digit.
   const int n = Source.WordCount();
-  if (n > 2 && StreetSuffix.empty() && SuffixLookup->Lookup(Word(n - 1))) {
+  // Under the extended rules a road word with its number (US HWY 19) is the name.
+  if (n > 2 && StreetSuffix.empty() && SuffixLookup->Lookup(Word(n - 1)) &&
+      !(Extended() && SuffixLookup->Found->Spec_Case)) {
     StdSuffix = SuffixLookup->Found->Target;
     StreetSuffix = SuffixLookup->Found->Key;
     Source.DeleteWord(n - 1);
@@ -182,7 +275,11 @@ void TLxAddressParser::SplitTokens(Str255& text) {
   for (int i = 1; i <= n; ++i) {
     const std::string_view w = Word(i);
     const std::size_t len = w.size();
-    if (i == 1 && len > 3 && IsDigit(w[0]) && !IsDigit(w[len - 1]) && !IsDigit(w[len - 2])) {
+    // Extended: 9820-B is a number with its letter, 10TH an ordinal; both stay whole.
+    const bool keep = Extended() && i == 1 &&
+                      ((len > 2 && w[len - 2] == '-' && IsCapital(w[len - 1])) || IsOrdinalWord(w));
+    if (!keep && i == 1 && len > 3 && IsDigit(w[0]) && !IsDigit(w[len - 1]) &&
+        !IsDigit(w[len - 2])) {
       std::size_t k = len;
       while (k > 0 && !IsDigit(w[k - 1])) --k;
       out += ' ';
@@ -249,12 +346,24 @@ void TLxAddressParser::ExtractHouseNumber() {
   const bool grid = w.size() > 1 && IsGridLetter(w[0]) && IsDigit(w[1]);
   if (!IsDigit(w[0]) && !grid) return;
   if (w.size() > 1 && IsOrdinalEnd(w.back())) return;
+  if (Extended() && IsOrdinalWord(w)) return;  // 10TH FLOOR 312 ...
   HouseNumber = w;
   Source.DeleteWord(1);
+  // Extended: a grid address has two grid numbers (W210 N16570), kept as one.
+  if (grid && Extended() && Source.WordCount() > 1) {
+    const std::string_view v = Word(1);
+    if (v.size() > 1 && IsGridLetter(v[0]) && IsDigit(v[1])) {
+      HouseNumber += v;
+      Source.DeleteWord(1);
+    }
+  }
 
   if (CheckHyphen) {
     const std::size_t h = HouseNumber.view().find('-');
-    if (h != std::string_view::npos) {
+    // Extended: in 9820-B the part after the hyphen is the house letter.
+    const bool letter = Extended() && h != std::string_view::npos && h + 2 == HouseNumber.size() &&
+                        IsCapital(HouseNumber.back());
+    if (h != std::string_view::npos && !letter) {
       HousePrefix = HouseNumber.view().substr(0, h);
       HouseNumber = Str10(HouseNumber.view().substr(h + 1));
     }
@@ -264,6 +373,12 @@ void TLxAddressParser::ExtractHouseNumber() {
     HouseNumber.truncate(HouseNumber.size() - 1);
     if (!HouseNumber.empty() && HouseNumber.back() == '-')
       HouseNumber.truncate(HouseNumber.size() - 1);
+  }
+  // Extended: 214 B SOUTH BLVD, the letter written apart from the number.
+  if (Extended() && HouseSuffix == ' ' && Source.WordCount() > 1 && Word(1).size() == 1 &&
+      IsCapital(Word(1)[0]) && !DirectLookup->Lookup(Word(1)) && StreetFollows(2)) {
+    HouseSuffix = Word(1)[0];
+    Source.DeleteWord(1);
   }
   if (Source.WordCount() > 0 && Word(1).find('/') != std::string_view::npos) {
     Fraction = Word(1);
@@ -316,12 +431,78 @@ void TLxAddressParser::ExtractStreetSuffix() {
   for (int n = Source.WordCount(); n >= 2; --n) {
     if (WordStartsWithDigit(n)) return;
     if (SuffixLookup->Lookup(Word(n))) {
-      StdSuffix = SuffixLookup->Found->Target;
-      StreetSuffix = SuffixLookup->Found->Key;
+      const TLxItem& entry = *SuffixLookup->Found;
+      if (Extended() && !SuffixTakesName(n, entry)) return;
+      StdSuffix = entry.Target;
+      StreetSuffix = entry.Key;
       Source.DeleteWord(n);
       return;
     }
   }
+}
+
+bool TLxAddressParser::SuffixTakesName(int n, const TLxItem& entry) {
+  const int count = Source.WordCount();
+  // COUNTY ROAD KK, ROUTE Z: a road word with its code is the name.
+  if (entry.Spec_Case && n < count && IsLetterCode(Word(n + 1)) &&
+      !DirectLookup->Lookup(Word(n + 1)))
+    return false;
+  if (n == count) return true;
+  // Only directions before it and words after it: N ST LOUIS and N AVE C
+  // begin their name with the suffix word.
+  for (int k = 1; k < n; ++k)
+    if (!DirectLookup->Lookup(Word(k))) return true;
+  return false;
+}
+
+bool TLxAddressParser::StreetFollows(int from) {
+  const int count = Source.WordCount();
+  if (from > count) return false;
+  const std::string_view first = Word(from);
+  // T I BLVD, C AND N SMITH MILL RD, U S 401: the letter opens the name.
+  if (first == "AND" || first == "&") return false;
+  if (DirectLookup->Lookup(first))
+    return from < count && !IsDigit(Word(from + 1)[0]) && !IsMarkerWord(Word(from + 1));
+  if (first.size() == 1) return false;
+  for (int k = from; k <= count; ++k) {
+    const std::string_view w = Word(k);
+    if (IsDigit(w[0]) || w[0] == '#') continue;
+    if (SuffixLookup->Lookup(w) || DirectLookup->Lookup(w) || IsMarkerWord(w)) continue;
+    return true;
+  }
+  return false;
+}
+
+void TLxAddressParser::ExtractTrailingUnit() {
+  // 203 N WABASH 608: a bare number or letter-number after a complete street.
+  const int n = Source.WordCount();
+  if (HouseNumber.empty() || !UnitValue.empty() || n < 3) return;
+  const std::string_view w = Word(n);
+  const bool number = IsDigit(w[0]) && !IsOrdinalWord(w);
+  const bool letterNumber = IsCapital(w[0]) && HasDigit(w);
+  const bool shortCode = IsLetterCode(w) && w.size() <= 2;
+  if (!number && !letterNumber && !shortCode) return;
+  const std::string_view before = Word(n - 1);
+  const bool afterSuffix = SuffixLookup->Lookup(before);
+  const bool roadWord = afterSuffix && SuffixLookup->Found->Spec_Case;
+  // CAMBRIDGE AVENUE LH: after a suffix that closes a name a short letter
+  // code is a unit too (in N AVE C the code is the name).
+  if (shortCode) {
+    if (!afterSuffix || DirectLookup->Lookup(w) || SuffixLookup->Lookup(w)) return;
+    bool name = false;
+    for (int k = 1; k < n - 1 && !name; ++k) name = !DirectLookup->Lookup(Word(k));
+    if (!name) return;
+  }
+  if (afterSuffix) {
+    // A number after a suffix is left to the suffix rule of RunStages, which
+    // keeps a road word's number in the name (NW LOOP 410, US HWY 19).
+    if (number || roadWord) return;
+  } else if (StreetStdLookup->Lookup(before) || IsMarkerWord(before)) {
+    return;  // SR 7, RR 2: roads and routes
+  }
+  UnitDesignator = "NBR";
+  UnitValue = w;
+  Source.DeleteWord(n);
 }
 
 void TLxAddressParser::StandardizeStreetName() {
@@ -407,16 +588,33 @@ void TLxAddressParser::ExtractFloor(int i) {
     UnitDesignator = "FL";
     Source.DeleteWord(i);
     if (i != 1) DropUnitWord(i - 1);
-  } else if (i == count && count > 1) {  // 2ND FL
-    UnitDesignator = "FL";
+  } else if (Extended() && i > 1 && i < count && IsOrdinalWord(Word(i - 1))) {
+    // 12TH FLOOR EXECUTIVE SUITE, 10TH FLOOR 312 MAIN ST
     UnitValue = RemoveChars(Word(i - 1), kFloorLetters);
+    UnitDesignator = "FL";
+    DeleteWords(i - 1, 2);
+    DropUnitWord(i - 2);
+  } else if (i == count && count > 1) {  // 2ND FL
+    if (!FloorValue(Word(i - 1))) return;
+    UnitDesignator = "FL";
     DeleteWords(i - 1, 2);
     DropUnitWord(i - 2);
   } else if (i < count) {  // FL 2
+    if (!FloorValue(Word(i + 1))) return;
     UnitDesignator = "FL";
-    UnitValue = RemoveChars(Word(i + 1), kFloorLetters);
     DeleteWords(i, 2);
   }
+}
+
+bool TLxAddressParser::FloorValue(std::string_view w) {
+  // Extended: FOURTH FL is floor 4 through the ordinal's standard form; a word
+  // without digits gives no floor rather than letters cut out of it.
+  if (Extended() && !HasDigit(w)) {
+    if (!StreetStdLookup->Lookup(w) || !HasDigit(StreetStdLookup->Found->Target)) return false;
+    w = StreetStdLookup->Found->Target.view();
+  }
+  UnitValue = RemoveChars(w, kFloorLetters);
+  return true;
 }
 
 void TLxAddressParser::DropUnitWord(int i) {
@@ -426,18 +624,44 @@ void TLxAddressParser::DropUnitWord(int i) {
 void TLxAddressParser::ExtractBox() {
   const int count = Source.WordCount();
   if (count <= 1) return;
+  // Extended: a second pass never overwrites the box of the first; a second
+  // box word with its number (BIN 150003, LOCKBOX 9351) is a unit of it.
+  if (Extended() && !Box.empty()) {
+    for (int i = count - 1; i >= 1 && UnitValue.empty(); --i) {
+      if (!BoxLookup->Lookup(Word(i)) || !WordStartsWithDigit(i + 1)) continue;
+      UnitDesignator = "NBR";
+      UnitValue = Word(i + 1);
+      DeleteWords(i, 2);
+      for (int j = i - 1; j >= 1 && BoxLookup->Lookup(Word(j)); --j) Source.DeleteWord(j);
+    }
+    return;
+  }
   int found = 0;
   for (int i = count; i >= 1; --i) {
     if (i < count && BoxLookup->Lookup(Word(i)) && WordStartsWithDigit(i + 1)) {
-      Box = PadLeft(' ', Word(i + 1), 10);
-      DeleteWords(i, 2);
       found = i;
       break;
     }
   }
-  // PO BOX 45 loses both box words.
+  // Extended: of two boxes the one written with two box words (PO BOX) is
+  // the post-office box; the other (BIN, LOCKBOX) is a unit of it.
+  if (Extended() && found > 0 && !(found > 1 && BoxLookup->Lookup(Word(found - 1)))) {
+    for (int i = found - 2; i >= 2; --i) {
+      if (BoxLookup->Lookup(Word(i)) && WordStartsWithDigit(i + 1) &&
+          BoxLookup->Lookup(Word(i - 1))) {
+        found = i;
+        break;
+      }
+    }
+  }
+  if (found > 0) {
+    Box = PadLeft(' ', Word(found + 1), 10);
+    DeleteWords(found, 2);
+  }
+  // PO BOX 45 loses both box words; under the extended rules a route word
+  // right before them too (ROUTE BOX 100, a rural route's box).
   for (int j = found - 1; j >= 1; --j) {
-    if (!BoxLookup->Lookup(Word(j))) break;
+    if (!BoxLookup->Lookup(Word(j)) && !(Extended() && RouteLookup->Lookup(Word(j)))) break;
     Source.DeleteWord(j);
   }
 }
@@ -464,8 +688,15 @@ void TLxAddressParser::ExtractRoute() {
 }
 
 bool TLxAddressParser::IsRouteStreet() {
-  return StartsWithDigit && Source.WordCount() >= 3 &&
-         (RouteLookup->Lookup(Word(2)) || RouteLookup->Lookup(Word(3)));
+  if (!StartsWithDigit || Source.WordCount() < 3) return false;
+  if (RouteLookup->Lookup(Word(2)) || RouteLookup->Lookup(Word(3))) return true;
+  // Extended: after a house number a route word anywhere names the road
+  // (28874 W STATE RTE 120).
+  if (!Extended()) return false;
+  // Only a route word with a number after it could be taken as a route.
+  for (int k = 4; k < Source.WordCount(); ++k)
+    if (WordStartsWithDigit(k + 1) && RouteLookup->Lookup(Word(k))) return true;
+  return false;
 }
 
 void TLxAddressParser::Finalize() {

@@ -12,6 +12,16 @@
 // the words "-", "#" and "RD", the designators "NBR", "NONE", "APT" and "FL",
 // the direction letters and the ordinal endings.
 //
+// Under the extended rules (docs/RULES.md) a few steps more act on the same
+// stages: a road word with its number is the street name, a bare trailing
+// number is a unit, number signs after box, route and unit words are
+// dropped, HIGHWAY CONTRACT ROUTE reads HC, a letter after the house number
+// is its letter, a suffix with only directions before it opens the name,
+// floors written in words are numbers, two grid numbers are one house
+// number, a second box never overwrites the first, and accented letters are
+// upper-cased and folded for look-ups. Their own built-in words are those
+// phrases, "NO" before a number, and "AND" and "&" after a house letter.
+//
 // Parsing never throws and never asks for a word that does not exist, whatever
 // the line; nothing is allocated per parse once the parser has seen a line of
 // that length. Construction and SetDictionaryPath throw what loading the
@@ -138,6 +148,15 @@ class TLxAddressParser : public TLxBaseParser {
   virtual void Finalize();
   virtual void ClearResults();
 
+  // Extended rules (each asks Extended() itself or is called only then).
+  bool JoinNumberSigns();
+  void ExtractTrailingUnit();
+  bool SuffixTakesName(int n, const TLxItem& entry);
+  bool StreetFollows(int from);
+  bool FloorValue(std::string_view w);
+  bool IsMarkerWord(std::string_view w);
+  void SetLookupFolding(bool on);
+
   // Takes box and route, then moves the street part at the end of the line
   // into trail.
   void SplitComplexAddress(Str255& trail);
@@ -154,7 +173,9 @@ class TLxAddressParser : public TLxBaseParser {
   bool StartsWithDigit = false;  // of the current pass
   bool TrailSplit = false;       // the street part of a complex address is set aside
   Str255 Trail;
-  Str255 SplitText;  // SplitTokens' output, kept so that a parse needs no heap
+  Str255 SplitText;              // SplitTokens' output, kept so that a parse needs no heap
+  Str255 NumberWord;             // a number sign joined to its number
+  TLxReplaceList ExtendedPairs;  // the replacement pairs of the extended rules
 
  private:
   // The word i of Source; i must be a valid word number.

@@ -30,12 +30,12 @@ void TLxBaseParser::SetDictionaryPath(const std::string& path) {
 }
 
 void TLxBaseParser::SetInput(std::string_view text) {
+  UpperCaseInto(text, Input);
   if (Extended()) {
-    // The accented letters too, so that É and é are one letter to every stage.
-    Input.assign(text);
-    for (char& c : Input) c = UpCaseLatin(c);
-  } else {
-    UpperCaseInto(text, Input);
+    // The accented letters too, so that É and é are one letter to every
+    // stage; they all lie above 127.
+    for (char& c : Input)
+      if ((c & 0x80) != 0) c = UpCaseLatin(c);
   }
   Parse();
 }

@@ -1,5 +1,8 @@
 #include "LxCanadianCity.h"
 
+#include <algorithm>
+
+#include "LxCitySt.h"
 #include "LxDict.h"
 #include "LxUtils.h"
 
@@ -28,6 +31,100 @@ constexpr Province kProvinces[] = {
     {"NT", "North West Territory"},
     {"YK", "Youkon"},
 };
+
+// The extended rules' table: every spelling (upper case, accents folded,
+// words joined by one blank) with today's code.
+struct ProvinceSpelling {
+  std::string_view spelling;
+  int province;  // the row of kCurrentNames
+};
+
+constexpr Province kCurrentNames[] = {
+    {"NL", "NEWFOUNDLAND AND LABRADOR"},
+    {"NS", "NOVA SCOTIA"},
+    {"PE", "PRINCE EDWARD ISLAND"},
+    {"NB", "NEW BRUNSWICK"},
+    {"QC", "QUEBEC"},
+    {"ON", "ONTARIO"},
+    {"MB", "MANITOBA"},
+    {"SK", "SASKATCHEWAN"},
+    {"AB", "ALBERTA"},
+    {"BC", "BRITISH COLUMBIA"},
+    {"NT", "NORTHWEST TERRITORIES"},
+    {"YT", "YUKON"},
+    {"NU", "NUNAVUT"},
+};
+
+enum : int { kNL, kNS, kPE, kNB, kQC, kON, kMB, kSK, kAB, kBC, kNT, kYT, kNU };
+
+constexpr ProvinceSpelling kSpellings[] = {
+    {"NL", kNL},
+    {"NF", kNL},
+    {"NFLD", kNL},
+    {"NEWFOUNDLAND", kNL},
+    {"NEWFOUNDLAND AND LABRADOR", kNL},
+    {"NEWFOUNDLAND & LABRADOR", kNL},
+    {"TERRE-NEUVE", kNL},
+    {"TERRE-NEUVE-ET-LABRADOR", kNL},
+    {"NS", kNS},
+    {"NOVA SCOTIA", kNS},
+    {"NOUVELLE-ECOSSE", kNS},
+    {"PE", kPE},
+    {"PEI", kPE},
+    {"PRINCE EDWARD ISLAND", kPE},
+    {"ILE-DU-PRINCE-EDOUARD", kPE},
+    {"NB", kNB},
+    {"NEW BRUNSWICK", kNB},
+    {"NOUVEAU-BRUNSWICK", kNB},
+    {"QC", kQC},
+    {"PQ", kQC},
+    {"QUE", kQC},
+    {"QUEBEC", kQC},
+    {"ON", kON},
+    {"ONT", kON},
+    {"ONTARIO", kON},
+    {"MB", kMB},
+    {"MANITOBA", kMB},
+    {"SK", kSK},
+    {"SASK", kSK},
+    {"SASKATCHEWAN", kSK},
+    {"AB", kAB},
+    {"ALTA", kAB},
+    {"ALBERTA", kAB},
+    {"BC", kBC},
+    {"BRITISH COLUMBIA", kBC},
+    {"COLOMBIE-BRITANNIQUE", kBC},
+    {"NT", kNT},
+    {"NWT", kNT},
+    {"NORTHWEST TERRITORIES", kNT},
+    {"NORTH WEST TERRITORIES", kNT},
+    {"TERRITOIRES DU NORD-OUEST", kNT},
+    {"YT", kYT},
+    {"YK", kYT},
+    {"YUKON", kYT},
+    {"YUKON TERRITORY", kYT},
+    {"NU", kNU},
+    {"NUNAVUT", kNU},
+};
+
+// The most words of a spelling above.
+constexpr int kMaxProvinceWords = 3;
+
+// The longest spelling above.
+constexpr std::size_t kMaxSpelling = 25;
+
+// The words first..last of source, accents folded, joined by blanks, into
+// out; false when they are longer than any spelling.
+bool FoldWords(const TLxSource& source, int first, int last, ShortString<kMaxSpelling>& out) {
+  out.clear();
+  for (int j = first; j <= last; ++j) {
+    const std::string_view w = source.WordView(j);
+    if (out.size() + w.size() + (j > first ? 1 : 0) > kMaxSpelling) return false;
+    if (j > first) out += ' ';
+    for (char c : w) out += (c & 0x80) != 0 ? FoldAccent(c) : c;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -59,6 +156,7 @@ void TLxCanadianCityParser::AddProvince(std::string_view abbr, std::string_view 
 }
 
 void TLxCanadianCityParser::Parse() {
+  if (Extended()) SeparateWords(Input);
   TLxBaseParser::Parse();
   ExtractPostalCode();
   ExtractProvince();
@@ -82,12 +180,43 @@ void TLxCanadianCityParser::ExtractPostalCode() {
     PostalCode += ' ';
     PostalCode += s.substr(3);
     Source.DeleteWord(n);
+  } else if (Extended() && s.size() == 7 && s[3] == '-' && MatchesMask(s, "A9A?9A9")) {
+    // K1A-0B1
+    PostalCode = s.substr(0, 3);
+    PostalCode += ' ';
+    PostalCode += s.substr(4);
+    Source.DeleteWord(n);
   }
+}
+
+bool TLxCanadianCityParser::ExtractProvinceExtended() {
+  const int n = Source.WordCount();
+  ShortString<kMaxSpelling> words;
+  // No spelling ends with another, so the shortest match is the only one.
+  for (int k = 1; k <= std::min(kMaxProvinceWords, n); ++k) {
+    const int first = n - k + 1;
+    if (!FoldWords(Source, first, n, words)) continue;
+    for (const ProvinceSpelling& p : kSpellings) {
+      // A name written out leaves a word for the city; a code stands alone.
+      if (p.spelling.size() != words.size() || p.spelling[0] != words[0] ||
+          p.spelling != words.view() || (p.spelling.size() > 2 && k == n))
+        continue;
+      ProvAbbr = kCurrentNames[p.province].abbr;
+      ProvName = kCurrentNames[p.province].name;
+      Source.DeleteWords(first, k);
+      return true;
+    }
+  }
+  return false;
 }
 
 void TLxCanadianCityParser::ExtractProvince() {
   ProvName.clear();
   ProvAbbr.clear();
+  if (Extended() && ProvLookup && ExtractProvinceExtended()) {
+    City = Source.GetText();
+    return;
+  }
   const int n = Source.WordCount();
   if (n > 0 && ProvLookup && ProvLookup->Lookup(Source.WordView(n))) {
     ProvAbbr = Source.WordView(n);

@@ -9,9 +9,14 @@
 // stays in the city. No line makes a parse fail; a line that is a single
 // three-character word keeps it as the city.
 //
-// A new dictionary path frees the province table before building it anew;
-// when the new path is no dictionary the parser keeps no table and no path,
-// and finds no province.
+// Under the extended rules commas and periods separate words, a postal code
+// may carry a hyphen (K1A-0B1), and the provinces are read from a second
+// built-in table: today's codes (NL, NU, YT) and the old ones (NF, PQ, YK),
+// the names in English and French with or without accents (Ontario, Québec,
+// Nouveau-Brunswick), each giving today's code and the name spelled right.
+//
+// A new dictionary path follows the reload contract of TLxBaseParser: the
+// lookups are built aside, and a path that fails to load leaves the old ones.
 #pragma once
 
 #include <memory>
@@ -55,6 +60,11 @@ class TLxCanadianCityParser : public TLxBaseParser {
   virtual void ExtractProvince();
 
   std::unique_ptr<TLxProvSearch> ProvLookup;
+
+ private:
+  // Extended rules: a province written out in English or French, or by an
+  // old or a current code, at the end of the line; true when one was taken.
+  bool ExtractProvinceExtended();
 };
 
 }  // namespace lx

@@ -36,6 +36,21 @@ int CountWords(std::string_view text, const CharSet& delimiters) {
   return words;
 }
 
+// word := form. A word found with its accents folded (DÉLUCA as DELUCA,
+// extended rules) keeps its own letters and takes only their case from form.
+void TakeForm(Str255& word, std::string_view form, bool extended) {
+  if (!extended || word.size() != form.size() ||
+      std::none_of(word.begin(), word.end(), IsAccentedLetter)) {
+    word = form;
+    return;
+  }
+  for (std::size_t i = 0; i < form.size(); ++i) {
+    const bool upper = UpCase(form[i]) == form[i] && LowCase(form[i]) != form[i];
+    word[i] = IsAccentedLetter(word[i]) ? (upper ? UpCaseLatin(word[i]) : LowCaseLatin(word[i]))
+                                        : form[i];
+  }
+}
+
 }  // namespace
 
 TLxCaser::TLxCaser(const std::string& path) {
@@ -69,11 +84,60 @@ void TLxCaser::CreateLookups() {
 }
 
 void TLxCaser::SetInput(std::string_view text) {
-  Input.assign(ProperCase(text).view());
+  if (Extended()) {
+    ProperCaseLatin(text, Input);
+  } else {
+    Input.assign(ProperCase(text).view());
+  }
+  // Under the extended rules a word with accents that the lists lack is
+  // looked up again without them.
+  if (Exceptions) Exceptions->FoldAccents = Extended();
+  if (LastNames) LastNames->FoldAccents = Extended();
   Parse();
 }
 
+void ProperCaseLatin(std::string_view text, std::string& out) {
+  // As ProperCase, with the accented letters of the code page as letters:
+  // IVARSØY gives Ivarsøy, HÅKON Håkon.
+  const std::string_view t = Trim(text);
+  out.assign(t.substr(0, TLxSource::kMaxText));
+  bool after = false;  // the previous character is a letter
+  for (char& c : out) {
+    c = after ? LowCaseLatin(c) : UpCaseLatin(c);
+    after = IsLatinLetter(c);
+  }
+}
+
 bool TLxCaser::FixWord(Str255& word) {
+  if (Extended() && word.view().find('-') != std::string_view::npos) return FixHyphenated(word);
+  return FixPart(word);
+}
+
+bool TLxCaser::FixHyphenated(Str255& word) {
+  // SMITH-MACNAY: each part is looked up and corrected on its own, unless the
+  // whole word has a written form of its own.
+  std::string_view form;
+  if (FoundForm(Exceptions.get(), word, form) ||
+      (LastNameOption != 0 && FoundForm(LastNames.get(), word, form)))
+    return FixPart(word);
+  bool changed = false;
+  Str255 whole;
+  std::size_t start = 0;
+  const std::string_view w = word.view();
+  while (start <= w.size()) {
+    std::size_t end = w.find('-', start);
+    if (end == std::string_view::npos) end = w.size();
+    part_ = w.substr(start, end - start);
+    if (!part_.empty()) changed = FixPart(part_) || changed;
+    whole += part_;
+    if (end < w.size()) whole += '-';
+    start = end + 1;
+  }
+  word = whole;
+  return changed;
+}
+
+bool TLxCaser::FixPart(Str255& word) {
   bool changed = false;
   char mark = 0;
   if (!word.empty() && IsTrailingMark(word.back())) {
@@ -82,11 +146,11 @@ bool TLxCaser::FixWord(Str255& word) {
   }
   std::string_view form;
   if (FoundForm(Exceptions.get(), word, form)) {
-    word = form;
+    TakeForm(word, form, Extended());
     changed = true;
   }
   if (LastNameOption != 0 && FoundForm(LastNames.get(), word, form)) {
-    word = form;
+    TakeForm(word, form, Extended());
     changed = true;
   }
   const std::size_t n = word.size();

@@ -20,9 +20,13 @@
 // not made, so that no word behind it is cut off: the word keeps its
 // proper-cased form. No input makes a conversion fail.
 //
-// A new dictionary path frees the four lookups before loading new ones; when
-// that load fails the caser keeps no lookups and no path, and only
-// proper-cases and applies the fixed rules.
+// Under the extended rules the accented letters of the code page are letters
+// for proper-casing, the two lists are looked up with accents folded (the
+// word keeps its accents and takes the entry's case), and the parts of a
+// hyphenated word without an entry of its own are corrected one by one.
+//
+// A new dictionary path follows the reload contract of TLxBaseParser: the
+// lookups are built aside, and a path that fails to load leaves the old ones.
 #pragma once
 
 #include <cstdint>
@@ -91,12 +95,19 @@ class TLxCaser : public TLxBaseParser {
   std::unique_ptr<TLxCaseMacs> MacNames;
 
  private:
+  bool FixPart(Str255& word);
+  bool FixHyphenated(Str255& word);
   // Whether word i can become word without cutting the line at its end.
   bool Fits(int i, std::string_view word) const;
 
   // The word being fixed; a member, so that no word pays for clearing a
   // fresh 255-character buffer.
   Str255 word_;
+  Str255 part_;
 };
+
+// Extended rules: ProperCase with the accented letters of the code page as
+// letters, into out (at most 255 characters).
+void ProperCaseLatin(std::string_view text, std::string& out);
 
 }  // namespace lx

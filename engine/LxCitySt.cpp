@@ -1,5 +1,7 @@
 #include "LxCitySt.h"
 
+#include <algorithm>
+
 #include "LxUtils.h"
 
 namespace lx {
@@ -33,9 +35,87 @@ void TLxCityStParser::CreateLookups() {
 }
 
 void TLxCityStParser::Parse() {
+  const bool extended = Extended();
+  // Only bytes above 127 can be accented letters, whose accents the extended
+  // rules fold for the state tables.
+  const bool accents =
+      extended && std::any_of(Input.begin(), Input.end(), [](char c) { return (c & 0x80) != 0; });
+  if (StateLookup) StateLookup->FoldAccents = accents;
+  if (StateConvLookup) StateConvLookup->FoldAccents = accents;
+  if (extended) SeparateWords(Input);
   TLxBaseParser::Parse();
+  if (extended) DropCountry();
   ExtractZip();
   ExtractState();
+}
+
+void SeparateWords(std::string& text) {
+  // Commas and periods separate words (ST. LOUIS, ALBANY,NEW YORK), except a
+  // period between single letters, which joins them (N.Y., D.C., U.S.A.).
+  std::size_t i = 0;
+  while (i < text.size() && text[i] != ',' && text[i] != '.') ++i;
+  if (i == text.size()) return;
+  // The two characters before i as they were, since the text shrinks behind i.
+  char before1 = i > 0 ? text[i - 1] : ' ';
+  char before2 = i > 1 ? text[i - 2] : ' ';
+  std::size_t out = i;
+  for (; i < text.size(); ++i) {
+    const char original = text[i];
+    char c = original;
+    if (c == ',') {
+      c = ' ';
+    } else if (c == '.') {
+      const bool single =
+          IsLatinLetter(before1) && (before2 == ' ' || before2 == '.' || before2 == ',');
+      const char next = i + 1 < text.size() ? text[i + 1] : ' ';
+      const char after = i + 2 < text.size() ? text[i + 2] : ' ';
+      const bool joins =
+          single && IsLatinLetter(next) && (after == '.' || after == ' ' || after == ',');
+      c = joins ? 0 : ' ';
+    }
+    before2 = before1;
+    before1 = original;
+    if (c != 0) text[out++] = c;
+  }
+  text.resize(out);
+}
+
+void TLxCityStParser::DropCountry() {
+  const int n = Source.WordCount();
+  if (n > 1 && (Source.WordView(n) == "USA" || Source.WordView(n) == "US")) Source.DeleteWord(n);
+}
+
+bool TLxCityStParser::ExtractStateName() {
+  // NEW YORK, RHODE ISLAND, DISTRICT OF COLUMBIA: the conversion table holds
+  // the names written together; the longest name at the end wins, and a word
+  // is left for the city.
+  const int n = Source.WordCount();
+  for (int k = std::min(kMaxStateNameWords, n - 1); k >= 2; --k) {
+    Str41 joined;
+    bool fits = true;
+    for (int j = n - k + 1; j <= n && fits; ++j) {
+      const std::string_view w = Source.WordView(j);
+      fits = joined.size() + w.size() <= Str41::capacity();
+      joined += w;
+    }
+    if (!fits || !StateConvLookup || !StateConvLookup->Lookup(joined)) continue;
+    StateAbbr = StateConvLookup->FoundAbbr.view();
+    if (LookupState(StateAbbr)) TakeFoundState();
+    Source.DeleteWords(n - k + 1, k);
+    return true;
+  }
+  return false;
+}
+
+void TLxCityStParser::ExtractLeadingState() {
+  // CA LONG BEACH 90807: a state written first, taken only when the ZIP
+  // belongs to it, so that LA PUENTE 91744 keeps its city.
+  if (!StateAbbr.empty() || Zip.empty() || Source.WordCount() < 2) return;
+  const std::string_view w = Source.WordView(1);
+  if (w.size() != 2 || !LookupState(w) || !ZipInRange(*StateLookup->FoundState(), Zip)) return;
+  StateAbbr = w;
+  TakeFoundState();
+  Source.DeleteWord(1);
 }
 
 void TLxCityStParser::ExtractZip() {
@@ -84,6 +164,10 @@ void TLxCityStParser::TakeFoundState() {
 void TLxCityStParser::ExtractState() {
   const int n = Source.WordCount();
   const std::string_view s = n > 0 ? Trim(Source.WordView(n)) : std::string_view();
+  if (Extended() && s.size() > 2 && ExtractStateName()) {
+    City = Source.GetText();
+    return;
+  }
   if (s.size() == 2) {
     StateAbbr = s;
     if (LookupState(s)) TakeFoundState();
@@ -101,6 +185,7 @@ void TLxCityStParser::ExtractState() {
     if (LookupState(StateAbbr)) TakeFoundState();
     Source.DeleteWord(n);
   }
+  if (Extended()) ExtractLeadingState();
   City = Source.GetText();
 }
 

@@ -8,9 +8,14 @@
 // An abbreviation the state table lacks is still returned, without name,
 // code or ZIP check. No line makes a parse fail: missing parts stay empty.
 //
-// A new dictionary path frees both state tables before loading new ones;
-// when that load fails the parser keeps no tables and no path, and parses
-// as if every table were empty.
+// Under the extended rules commas and periods separate words (a period
+// between single letters joins them: N.Y.), a trailing USA or US is dropped,
+// a state name of up to four words is found written together in context 1501
+// (NEWYORK), a state written first counts when the ZIP is one of its, and
+// words with accents are looked up with the accents folded.
+//
+// A new dictionary path follows the reload contract of TLxBaseParser: the
+// lookups are built aside, and a path that fails to load leaves the old ones.
 #pragma once
 
 #include <memory>
@@ -21,6 +26,13 @@
 #include "LxTypes.h"
 
 namespace lx {
+
+// The most words of a state name (DISTRICT OF COLUMBIA).
+inline constexpr int kMaxStateNameWords = 4;
+
+// Extended rules: commas and periods of text become blanks, except a period
+// between single letters, which is dropped (N.Y. reads NY). In place.
+void SeparateWords(std::string& text);
 
 class TLxCityStParser : public TLxBaseParser {
  public:
@@ -53,6 +65,11 @@ class TLxCityStParser : public TLxBaseParser {
   std::unique_ptr<TLxStateConvSearch> StateConvLookup;
 
  private:
+  // Extended rules.
+  void DropCountry();
+  bool ExtractStateName();
+  void ExtractLeadingState();
+
   bool LookupState(std::string_view abbr);
   void TakeFoundState();
 };

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "LxConst.h"
+#include "LxUtils.h"
 
 namespace lx {
 
@@ -21,6 +22,42 @@ std::uint64_t FoldedPrefix(std::string_view s) {
   const std::size_t n = std::min<std::size_t>(s.size(), 8);
   for (std::size_t i = 0; i < 8; ++i) p = (p << 8) | (i < n ? Fold(s[i]) : 0);
   return p;
+}
+
+// ASCII a to z of the 8 bytes upper-cased at once; other bytes unchanged.
+constexpr std::uint64_t FoldChunk(std::uint64_t x) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  const std::uint64_t heptets = x & kLow7;
+  const std::uint64_t atLeastA = heptets + 0x1F1F1F1F1F1F1F1Full;  // high bit: >= 'a'
+  const std::uint64_t aboveZ = heptets + 0x0505050505050505ull;    // high bit: > 'z'
+  const std::uint64_t lower = atLeastA & ~aboveZ & ~x & kHigh;
+  return x ^ (lower >> 2);
+}
+
+// Up to 8 bytes, the first in the lowest byte, zero-padded.
+std::uint64_t LoadChunk(const char* p, std::size_t n) {
+  std::uint64_t x = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    x |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+  return x;
+}
+
+struct KeyCode {
+  std::uint64_t head;  // the folded first 8 bytes
+  std::uint64_t hash;  // of every folded byte and the length
+};
+
+KeyCode CodeOf(std::string_view key) {
+  const std::size_t n = key.size();
+  KeyCode code{FoldChunk(LoadChunk(key.data(), std::min<std::size_t>(8, n))), 0};
+  std::uint64_t h = (code.head ^ (n * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull;
+  for (std::size_t i = 8; i < n; i += 8) {
+    h ^= FoldChunk(LoadChunk(key.data() + i, std::min<std::size_t>(8, n - i)));
+    h *= 0xC4CEB9FE1A85EC53ull;
+  }
+  code.hash = h ^ (h >> 31);
+  return code;
 }
 
 std::string_view AsKey(std::string_view key) {
@@ -59,7 +96,35 @@ void TLxList::Clear() {
   items_.clear();
   prefixes_.clear();
   index_.clear();
+  slots_.clear();
   sorted_ = true;
+}
+
+void TLxList::BuildProbeTable() {
+  // At most half full, so that a miss ends after a probe or two.
+  std::size_t size = 16;
+  while (size < 2 * items_.size()) size *= 2;
+  slots_.assign(size, Slot{});
+  mask_ = size - 1;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const std::string_view key = items_[i]->Key.view();
+    const KeyCode code = CodeOf(key);
+    std::size_t k = code.hash & mask_;
+    while (slots_[k].item != 0) k = (k + 1) & mask_;
+    slots_[k] =
+        Slot{code.head, static_cast<std::uint32_t>(i + 1), static_cast<std::uint32_t>(key.size())};
+  }
+}
+
+TLxItem* TLxList::Probe(std::string_view key) const {
+  const KeyCode code = CodeOf(key);
+  for (std::size_t k = code.hash & mask_;; k = (k + 1) & mask_) {
+    const Slot& slot = slots_[k];
+    if (slot.item == 0) return nullptr;
+    if (slot.head != code.head || slot.length != key.size()) continue;
+    TLxItem* item = items_[slot.item - 1].get();
+    if (key.size() <= 8 || CompareKeys(item->Key.view().substr(8), key.substr(8)) == 0) return item;
+  }
 }
 
 TLxItem* TLxList::FindExact(std::string_view key) const {
@@ -102,6 +167,7 @@ TLxItem* TLxList::Find(std::string_view key) {
     const auto it = index_.find(AsKey(key));
     return it == index_.end() ? nullptr : it->second;
   }
+  if (!slots_.empty()) return Probe(AsKey(key));
   int index = 0;
   return Search(key, index) ? items_[index].get() : nullptr;
 }
@@ -117,6 +183,7 @@ TLxItem& TLxList::Add(std::string_view key) {
   }
   std::unique_ptr<TLxItem> item = item_class_(key);
   item->Owner = this;
+  slots_.clear();  // the indices behind the insertion move
   TLxItem& ref = *item;
   items_.insert(items_.begin() + index, std::move(item));
   prefixes_.insert(prefixes_.begin() + index, FoldedPrefix(ref.Key));
@@ -139,6 +206,7 @@ void TLxList::Sort() {
   items_ = std::move(items);
   prefixes_ = std::move(prefixes);
   sorted_ = true;
+  BuildProbeTable();
 }
 
 void TLxList::BeginUpdate() {
@@ -151,7 +219,10 @@ void TLxList::BeginUpdate() {
 void TLxList::EndUpdate() {
   updating_ = false;
   index_.clear();
-  EnsureSorted();
+  if (sorted_)
+    BuildProbeTable();
+  else
+    Sort();
 }
 
 TLxBaseSearch::TLxBaseSearch(const std::string& path, TLxItemClass itemClass)
@@ -168,6 +239,13 @@ void TLxBaseSearch::ResetList() {
 
 bool TLxBaseSearch::FindKey(std::string_view key) {
   Found = list_->Find(key);
+  if (Found || !FoldAccents) return Found != nullptr;
+  key = AsKey(key);
+  // Accented letters all lie above 127: most words have no such byte.
+  if (std::none_of(key.begin(), key.end(), [](char c) { return (c & 0x80) != 0; })) return false;
+  char folded[Str41::capacity()];
+  std::transform(key.begin(), key.end(), folded, FoldAccent);
+  Found = list_->Find(std::string_view(folded, key.size()));
   return Found != nullptr;
 }
 

@@ -10,7 +10,11 @@
 // Ownership: a lookup owns its list, a list owns its items. Found and
 // LastAdded point into the list and stay valid until the list changes.
 // Loading n records costs O(n log n): during a load the list keeps a hash
-// index of its keys and sorts once at the end.
+// index of its keys and sorts once at the end. A loaded list answers Find
+// with one probe of an open-addressing table over the folded keys (built when
+// a load or a Sort ends; an Add outside a load drops it, and Find then falls
+// back to the binary search until the next Sort), so a look-up folds the
+// word once and touches one or two slots.
 #pragma once
 
 #include <cstdint>
@@ -85,8 +89,17 @@ class TLxList {
     bool operator()(std::string_view a, std::string_view b) const { return CompareKeys(a, b) == 0; }
   };
 
+  // One slot of the probe table; item 0 marks a free slot.
+  struct Slot {
+    std::uint64_t head = 0;  // the key's first 8 bytes, folded
+    std::uint32_t item = 0;  // index into items_ + 1
+    std::uint32_t length = 0;
+  };
+
   TLxItemClass item_class_;
   std::vector<std::unique_ptr<TLxItem>> items_;
+  std::vector<Slot> slots_;  // empty when the probe table is out of date
+  std::size_t mask_ = 0;
   std::vector<std::uint64_t> prefixes_;  // folded first 8 key bytes, parallel to items_
   bool sorted_ = true;
   bool updating_ = false;
@@ -95,6 +108,8 @@ class TLxList {
   void EnsureSorted() {
     if (!sorted_) Sort();
   }
+  void BuildProbeTable();
+  TLxItem* Probe(std::string_view key) const;
 };
 
 class TLxBaseSearch {
@@ -123,6 +138,9 @@ class TLxBaseSearch {
   TLxItem* Found = nullptr;
   TLxItem* LastAdded = nullptr;
   std::uint8_t FormatFlag = 0;
+  // Extended rules: a word with accented letters that is no key is looked up
+  // again with its accents folded (JOSÉ finds JOSE).
+  bool FoldAccents = false;
 
  private:
   std::string path_;

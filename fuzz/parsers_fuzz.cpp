@@ -78,6 +78,10 @@ void Run(Options& o) {
   p.LastNameOption = (a >> 1) & 1;
   const lx::Str255 out = p.ConvertCase(o.Rest(), (a >> 2) & 1);
   if (out.size() > 255) __builtin_trap();
+  // The tokenizer ends words at a NUL byte; a word handed over directly may
+  // hold any bytes.
+  lx::Str255 word(o.Rest().substr(0, 255));
+  p.FixWord(word);
 }
 #else
 #error "LX_FUZZ_PARSER must name a parser"

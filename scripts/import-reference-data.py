@@ -660,13 +660,21 @@ EXTRA_STREET_SUFFIXES = [
 ]
 
 
+# Road words that, with a number or a code after them, name a numbered road
+# (US HWY 19, STATE RTE 7, COUNTY RD 12, COUNTY ROAD KK) rather than close a
+# street name. Their exception flag tells the extended address rules so; the
+# specified rules do not read the flag in this context.
+ROUTE_TYPE_STANDARDS = {"HWY", "RTE", "RD"}
+
+
 def street_suffixes(ref_dir, report):
     """1601 ap.srch.street_suffix: every suffix spelling -> USPS standard.
 
     A spelling that is itself the standard of another suffix maps to itself
     (MDW, listed under MEADOWS, is the standard for MEADOW). A primary name
     the table does not list among its spellings (HEIGHTS, PLACE) is added
-    after its group.
+    after its group. Spellings of the road words above carry the exception
+    flag.
     """
     rows = read_table(ref_dir, "street_suffixes.tsv")
     standards = {r["usps_standard"] for r in rows}
@@ -678,15 +686,22 @@ def street_suffixes(ref_dir, report):
         if word in standards and word != standard:
             note = f"{primary} lists it; standard of its own"
             standard = word
-        entries.append(Entry(word, standard, False, note))
+        entries.append(Entry(word, standard, standard in ROUTE_TYPE_STANDARDS, note))
         last_of_group = i + 1 == len(rows) or rows[i + 1]["primary_name"] != primary
         if last_of_group and primary not in listed:
-            entries.append(Entry(primary, r["usps_standard"], False, primary + ", primary name"))
+            entries.append(
+                Entry(
+                    primary,
+                    r["usps_standard"],
+                    r["usps_standard"] in ROUTE_TYPE_STANDARDS,
+                    primary + ", primary name",
+                )
+            )
             listed.add(primary)
     for word, standard, why in EXTRA_STREET_SUFFIXES:
         if word in listed:
             raise SystemExit(f"street_suffixes.tsv now lists {word}; drop it from the extra list")
-        entries.append(Entry(word, standard, False, why))
+        entries.append(Entry(word, standard, standard in ROUTE_TYPE_STANDARDS, why))
     return entries
 
 
@@ -736,7 +751,8 @@ CONTEXTS = [
 ]
 
 # Only these contexts read the exception flag; elsewhere it is written as 0.
-EXCEPTION_CONTEXTS = {101, 501, 1101}
+# The street suffixes' flag (1601) is read by the extended address rules only.
+EXCEPTION_CONTEXTS = {101, 501, 1101, 1601}
 
 
 # --------------------------------------------------------------------------

@@ -143,6 +143,18 @@ TEST_F(CaserTest, NoInputFails) {
   }
 }
 
+TEST_F(CaserTest, FixWordTakesAnyBytes) {
+  TLxCaser caser(path);
+  using namespace std::string_literals;
+  // Keys of the lists followed by NUL bytes: no key, and no exception either.
+  for (const std::string& raw : {"THE\0\0\0\0\0\0\0\0\0X"s, "DELUCA\0\0\0"s, "OF\0"s,
+                                 "VANDYKE\0\0\0\0\0\0\0\0Z"s, std::string(255, '\0')}) {
+    lx::Str255 word(raw);
+    EXPECT_NO_THROW(caser.FixWord(word)) << raw.size();
+    EXPECT_EQ(word.str(), raw) << "not a key: the word stays as it came";
+  }
+}
+
 TEST_F(CaserTest, ANewDictionaryReplacesTheLists) {
   TLxCaser caser(path);
   const std::string other = lxtest::WriteFixtureDictionary(

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -105,6 +106,53 @@ TEST(TLxListTest, BulkUpdateGivesTheSameListAsSortedInsertion) {
   EXPECT_TRUE(std::is_sorted(
       sorted.begin(), sorted.end(),
       [](const std::string& a, const std::string& b) { return lx::CompareKeys(a, b) < 0; }));
+}
+
+// A loaded list answers Find from its probe table; the answers must be those
+// of the binary search, for hits in any case, misses, long keys and odd bytes,
+// and stay right when an Add outside a load drops the table.
+TEST(TLxListTest, ProbeTableAnswersAsTheSearchDoes) {
+  std::mt19937 rng(7);
+  auto word = [&] {
+    std::string k(1 + rng() % 20, 'a');
+    for (char& c : k) c = "aBcDeF\xE9 -\0"[rng() % 10];
+    return k;
+  };
+  TLxList list;
+  list.BeginUpdate();
+  for (int i = 0; i < 3000; ++i) {
+    const std::string k = word();
+    if (k.find('\0') == std::string::npos && !list.Find(k)) list.Add(k);
+  }
+  list.EndUpdate();
+  auto agree = [&](const std::string& k) {
+    int index = -1;
+    const bool found = list.Search(k, index);
+    EXPECT_EQ(list.Find(k), found ? &list.Item(index) : nullptr) << k;
+  };
+  for (int i = 0; i < 3000; ++i) agree(word());
+  for (int i = 0; i < list.Count(); i += 7) {
+    std::string k(list.Item(i).Key.view());
+    for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    agree(k);
+  }
+  list.Add("ZZZ ADDED LATE");
+  EXPECT_NE(list.Find("zzz added late"), nullptr);
+  agree("abc");
+  list.Sort();
+  EXPECT_NE(list.Find("zzz added late"), nullptr);
+}
+
+TEST(TLxSimpleSearchTest, AccentsFoldOnlyWhenAsked) {
+  TempDir dir;
+  TitleSearch titles(lxtest::WriteFixtureDictionary(dir, {{lx::ctxPrefix, "JOSE", "JOSE"}}));
+  titles.LoadFromFile();
+  EXPECT_FALSE(titles.Lookup("JOS\xC9"));
+  titles.FoldAccents = true;
+  EXPECT_TRUE(titles.Lookup("JOS\xC9"));
+  EXPECT_TRUE(titles.Lookup("jos\xE9"));
+  EXPECT_FALSE(titles.Lookup("JOS\xC9S"));
+  EXPECT_TRUE(titles.Lookup("JOSE"));
 }
 
 TEST(TLxSimpleSearchTest, FirstActiveRecordOfAKeyWins) {

@@ -18,6 +18,10 @@ using lxtest::TempDir;
 const std::vector<std::string> kAddress = {
     "address", "--trim", "--fields",
     "house_number,pre_dir,street_name,street_suffix,post_dir,unit_designator,unit_value,box,route"};
+// The specified rules, for the curation choices they document.
+const std::vector<std::string> kStrictAddress = {
+    "address", "--strict", "--trim", "--fields",
+    "house_number,pre_dir,street_name,street_suffix,post_dir,unit_designator,unit_value,box,route"};
 const std::vector<std::string> kCity = {"city", "--fields",
                                         "city,state_abbr,state_name,zip,fips,zip_ok"};
 const std::vector<std::string> kCase = {"case", "--fields", "cased"};
@@ -72,7 +76,9 @@ TEST(DefaultDictionaryLinesTest, EveryContextAndTrapWord) {
       {kAddress, "RR 4 BOX 18", "\t\t\t\t\t\t\t18\t4"},
       {kAddress, "R D 2 BOX 45", "\t\t\t\t\t\t\t45\t2"},
       // RD and SR are roads, not routes.
-      {kAddress, "4410 W COUNTY RD 12", "4410\tW\tCOUNTY\tRD\t\tNBR\t12\t\t"},
+      {kStrictAddress, "4410 W COUNTY RD 12", "4410\tW\tCOUNTY\tRD\t\tNBR\t12\t\t"},
+      // The extended rules read the road word with its number as the name.
+      {kAddress, "4410 W COUNTY RD 12", "4410\tW\tCOUNTY RD 12\t\t\t\t\t\t"},
       {kAddress, "1500 W SR 44", "1500\tW\tSTATE ROUTE 44\t\t\t\t\t\t"},
       // NO is a direction, not a number word.
       {kAddress, "2210 14TH ST NO", "2210\t\t14TH\tST\tN\t\t\t\t"},

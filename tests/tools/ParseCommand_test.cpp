@@ -260,8 +260,9 @@ TEST(ParseCommandTest, TextOutsideTheCodePageIsTransliteratedOrReplacedAndFlagge
                      "abc \xE2\x9C\x93 d\xE9"
                      "f\n");
   ASSERT_EQ(r.status, 0) << r.err;
+  // The extended casing lowers the accented letter inside the word.
   EXPECT_NE(r.output.find("{\"input\":\"\xC5\x81\xC3\x93"
-                          "D\xC5\xB9\",\"cased\":\"L\xC3\x93"),
+                          "D\xC5\xB9\",\"cased\":\"L\xC3\xB3"),
             std::string::npos)
       << r.output;
   EXPECT_NE(r.output.find("z\",\"flags\":[\"transliterated\"]"), std::string::npos) << r.output;

@@ -1,0 +1,161 @@
+// The extended address rules over the default dictionary: per rule, lines
+// with the strict and the extended result, including the lines the rule must
+// leave alone. A result is written house|pre|street|suffix|post|unit|box|route,
+// the house with its prefix and letter, the unit as designator and value.
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "LxAddr.h"
+#include "LxUtils.h"
+
+namespace {
+
+using lx::TLxAddressParser;
+using lx::TLxRules;
+
+struct Case {
+  const char* line;
+  const char* strict;
+  const char* extended;
+};
+
+std::string Render(const TLxAddressParser& p) {
+  std::string house;
+  if (!p.HousePrefix.empty()) house = std::string(lx::Trim(p.HousePrefix)) + "-";
+  house += lx::Trim(p.HouseNumber);
+  if (p.HouseSuffix != ' ') house += p.HouseSuffix;
+  std::string unit;
+  if (!p.UnitValue.empty())
+    unit = std::string(p.UnitDesignator.view()) + " " + std::string(p.UnitValue.view());
+  const std::string fields[] = {house,
+                                std::string(p.PreDir.view()),
+                                std::string(p.StreetName.view()),
+                                std::string(p.StreetSuffix.view()),
+                                std::string(p.PostDir.view()),
+                                unit,
+                                std::string(lx::Trim(p.Box)),
+                                std::string(lx::Trim(p.Route))};
+  std::string out = fields[0];
+  for (std::size_t i = 1; i < std::size(fields); ++i) out += "|" + fields[i];
+  return out;
+}
+
+class AddressExtendedTest : public ::testing::Test {
+ protected:
+  void Check(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      parser_.Rules = TLxRules::Strict;
+      parser_.SetInput(c.line);
+      EXPECT_EQ(Render(parser_), c.strict) << "strict: " << c.line;
+      parser_.Rules = TLxRules::Extended;
+      parser_.SetInput(c.line);
+      EXPECT_EQ(Render(parser_), c.extended) << "extended: " << c.line;
+    }
+  }
+  void SetUp() override {
+    // The house letter shown where it was found, hyphenated numbers split.
+    parser_.HouseSuffixToUnit = 0;
+    parser_.CheckHyphen = 1;
+  }
+
+  TLxAddressParser parser_{LX_DEFAULT_DICTIONARY};
+};
+
+TEST_F(AddressExtendedTest, ARoadWordWithItsNumberOrCodeIsTheStreetName) {
+  Check({
+      {"36625 US HIGHWAY 19 N", "36625||US|HWY|N|NBR 19||", "36625||US HIGHWAY 19||N|||"},
+      {"3665 ANDERSON COUNTY RD 312", "3665||ANDERSON COUNTY|RD||NBR 312||",
+       "3665||ANDERSON COUNTY RD 312|||||"},
+      {"1000 COUNTY ROAD DB", "1000||COUNTY DB|RD||||", "1000||COUNTY ROAD DB|||||"},
+      {"28874 W STATE RTE 120", "28874|W|STATE|||||120", "28874|W|STATE ROUTE 120|||||"},
+      // Risk: other suffixes keep their number as a unit; unit words still count.
+      {"123 MAIN ST 5", "123||MAIN|ST||NBR 5||", "123||MAIN|ST||NBR 5||"},
+      {"123 OAK RD APT 5", "123||OAK|RD||APT 5||", "123||OAK|RD||APT 5||"},
+  });
+}
+
+TEST_F(AddressExtendedTest, ABareNumberAfterACompleteStreetIsAUnit) {
+  Check({
+      {"203 N WABASH 608", "203|N|WABASH 608|||||", "203|N|WABASH|||NBR 608||"},
+      {"801 S CANAL ST C1S", "801|S|CANAL C1S|ST||||", "801|S|CANAL|ST||NBR C1S||"},
+      {"3235 CAMBRIDGE AVENUE LH", "3235||CAMBRIDGE LH|AVE||||", "3235||CAMBRIDGE|AVE||NBR LH||"},
+      // Risk: a road's number, an ordinal street, a lettered avenue.
+      {"830 NW LOOP 410", "830|NW|LOOP 410|||||", "830|NW|LOOP 410|||||"},
+      {"123 W 21ST", "123|W|21ST|||||", "123|W|21ST|||||"},
+      {"100 ROUTE 37 E", "100||ROUTE 37||E|||", "100||ROUTE 37||E|||"},
+      {"45 AVE B", "45||AVE B|||||", "45||AVE B|||||"},
+  });
+}
+
+TEST_F(AddressExtendedTest, NumberSignsAfterBoxRouteAndUnitWords) {
+  Check({
+      {"BOX # 209", "||BOX|||NBR 209||", "||||||209|"},
+      {"RR # 1 BOX 242", "||RANCH ROAD|||NBR 1|242|", "||||||242|1"},
+      {"123 MAIN ST APT #456", "123||MAIN APT|ST||NBR 456||", "123||MAIN|ST||APT 456||"},
+      {"123 MAIN ST APT NO 456", "123||MAIN|ST||APT NO456||", "123||MAIN|ST||APT 456||"},
+      {"361 17TH ST NO 2202", "361||17TH SAINT NO 2202|||||", "361||17TH|ST||NBR 2202||"},
+      // Risk: NO without a number stays a direction.
+      {"2210 14TH ST NO", "2210||14TH|ST|N|||", "2210||14TH|ST|N|||"},
+  });
+}
+
+TEST_F(AddressExtendedTest, HighwayContractRoutes) {
+  Check({
+      {"HIGHWAY CONTRACT ROUTE 12A BOX 285", "||HIGHWAY CONTRACT||||285|12A", "||||||285|12A"},
+      {"HC R 32 BOX 5", "||HC R 32||||5|", "||||||5|32"},
+  });
+}
+
+TEST_F(AddressExtendedTest, ALetterAfterTheNumberIsTheHouseLetter) {
+  Check({
+      {"214 B SOUTH BLVD", "214||B SOUTH|BLVD||||", "214B||SOUTH|BLVD||||"},
+      {"3511 R RAVENSWOOD", "3511||R RAVENSWOOD|||||", "3511R||RAVENSWOOD|||||"},
+      {"9820-B MIDLOTHIAN TPKE", "9820||-B MIDLOTHIAN|TPKE||||", "9820B||MIDLOTHIAN|TPKE||||"},
+      // Risk: lettered streets, initials, directions.
+      {"1600 K ST NW", "1600||K|ST|NW|||", "1600||K|ST|NW|||"},
+      {"13011 T I BLVD", "13011||T I|BLVD||||", "13011||T I|BLVD||||"},
+      {"123 E MAIN ST", "123|E|MAIN|ST||||", "123|E|MAIN|ST||||"},
+  });
+}
+
+TEST_F(AddressExtendedTest, ASuffixIsTakenOnlyWhereANameRemains) {
+  Check({
+      {"5500 N ST LOUIS", "5500|N|LOUIS|ST||||", "5500|N|SAINT LOUIS|||||"},
+      {"826 N AVE C", "826|N|C|AVE||||", "826|N|AVE C|||||"},
+      // Risk: a suffix at the end after a direction stays a suffix.
+      {"202 E STREET", "202||E|ST||||", "202||E|ST||||"},
+  });
+}
+
+TEST_F(AddressExtendedTest, FloorsAreNumbersNeverLettersCutOutOfAWord) {
+  Check({
+      {"1750 TYSONS BLVD FOURTH FL", "1750||TYSONS|BLVD||FL OU||", "1750||TYSONS|BLVD||FL 4||"},
+      {"10TH FLOOR 312 ROSA PARKS AVE", "10||TH ROSA PARKS|AVE||FL 312||",
+       "312||ROSA PARKS|AVE||FL 10||"},
+      {"123 MAIN ST FL SIX", "123||MAIN|ST||FL IX||", "123||MAIN FL SIX|ST||||"},
+      {"350 5TH AVE FL 34", "350||5TH|AVE||FL 34||", "350||5TH|AVE||FL 34||"},
+  });
+}
+
+TEST_F(AddressExtendedTest, GridNumbersAndBoxes) {
+  Check({
+      {"W210 N16570 GLENCOE LN", "W210||N16570 GLENCOE|LN||||", "W210N16570||GLENCOE|LN||||"},
+      {"N123 MAIN ST", "N123||MAIN|ST||||", "N123||MAIN|ST||||"},
+      // The strict second pass overwrites the first box; the extended one
+      // keeps the post-office box and makes the other number its unit.
+      {"PO BOX 790322 BIN 150003", "||||||790322|", "|||||NBR 150003|790322|"},
+      {"BOX # 2806 PO BOX 8500", "||BOX|||NBR 2806|8500|", "|||||NBR 2806|8500|"},
+      {"ROUTE BOX 100", "||ROUTE||||100|", "||||||100|"},
+  });
+}
+
+TEST_F(AddressExtendedTest, AccentedLettersAreUpperCased) {
+  Check({
+      {"123 rue de l'\xE9glise", "123||RUE DE L'\xE9GLISE|||||", "123||RUE DE L'\xC9GLISE|||||"},
+  });
+}
+
+}  // namespace
