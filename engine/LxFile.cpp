@@ -197,7 +197,10 @@ TLxFileWriter::TLxFileWriter(const std::string& path) : path_(path) {
 #endif
   const fs::path target(target_);
   const fs::path dir = target.parent_path();
-  const std::string base = "." + target.filename().string() + ".";
+  // Built by appending: GCC 12 warns wrongly (-Wrestrict) about "." + string.
+  std::string base(1, '.');
+  base += target.filename().string();
+  base += '.';
   for (int attempt = 0;; ++attempt) {
     const std::string name = (dir / (base + UniqueSuffix() + ".tmp")).string();
     const int fd = OpenExclusive(name);
