@@ -43,6 +43,27 @@ name=default.dct
 path=$shots/
 CONF
 
+# The test bench opens the same dictionary and gets the sample addresses as a
+# dBase table for its batch (it shows both paths).
+cat >>"$home/Lexorin/Zeb.conf" <<CONF
+[TryItDictionary]
+name=$shots/default.dct
+CONF
+/usr/bin/python3 - data/samples/addresses.csv "$shots/addresses.dbf" <<'PY'
+import csv, datetime, struct, sys
+lines = [row["address"] for row in csv.DictReader(open(sys.argv[1], newline=""))]
+width, today = 40, datetime.date.today()
+with open(sys.argv[2], "wb") as dbf:
+    # dBase III: header, one character field ADDRESS, the rows, end-of-file mark.
+    dbf.write(struct.pack("<4BIHH20x", 3, today.year - 1900, today.month, today.day,
+                          len(lines), 32 + 32 + 1, 1 + width))
+    dbf.write(struct.pack("<11sc4xBB14x", b"ADDRESS", b"C", width, 0))
+    dbf.write(b"\r")
+    for line in lines:
+        dbf.write(b" " + line.encode("cp1252")[:width].ljust(width))
+    dbf.write(b"\x1a")
+PY
+
 # The window of that title, once it is shown.
 window() { xdotool search --sync --onlyvisible --name "^$1\$" | head -1; }
 # Writes the window of that title to $OUT/name.png.
@@ -71,10 +92,33 @@ take_shots() {
   xdotool windowfocus --sync "$(window "Dictionary Report")" key Escape
   sleep 0.5
 
+  tryit_shots "$main"
+
   # The entry dialog, by a double click on the second row of the grid.
   xdotool mousemove --window "$main" 60 145 click --repeat 2 --delay 80 1
   shot "Add/Modify Entry" zeb-entry-dialog
 
   # Shots of further windows go here, each ending with that window closed.
 }
+# The test bench: a name parsed on the name page, then the sample addresses
+# run as a batch on the address page. The bench is moved off the screen after,
+# so that it covers nothing the later shots click.
+tryit_shots() {
+  local bench
+  xdotool windowfocus --sync "$1" key alt+v key t
+  bench=$(window "Zeb - Tryit")
+  xdotool windowfocus --sync "$bench" key alt+n
+  xdotool type --delay 20 "MR JOHN A SMITH JR"
+  xdotool key Return
+  shot "Zeb - Tryit" zeb-tryit-name
+
+  xdotool key alt+a key alt+b
+  xdotool type --delay 10 "$shots/addresses.dbf"
+  xdotool key Tab Tab
+  xdotool type --delay 20 "ADDRESS"
+  xdotool key alt+r
+  shot "Zeb - Tryit" zeb-tryit-address-batch
+  xdotool windowmove "$bench" 2000 2000
+}
+
 take_shots
