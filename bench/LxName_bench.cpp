@@ -13,7 +13,8 @@
 namespace {
 
 // Natural and reverse order, titles, initials, suffixes, couples, families,
-// care-of lines and firms, in mixed case and punctuation.
+// care-of lines and firms, nicknames, double last names and accented letters,
+// in mixed case and punctuation.
 const std::vector<std::string>& Lines() {
   static const std::vector<std::string> lines = {
       "Mr. John A. Smith Jr.",
@@ -46,12 +47,20 @@ const std::vector<std::string>& Lines() {
       "Young & Allen LLP",
       "Paul, George and Anne Hall",
       "Capt. Mark T. King USN",
+      "Benjamin \"Big Ben\" Franklin",
+      "Velasquez y Garcia, Juan Q.",
+      "John P. Doe-Ray, Jr., CLU, CFP",
+      "His Excellency Lord Duncan",
+      "Jos\xe9 Mu\xf1oz",
   };
   return lines;
 }
 
-void BM_ParseNameLines(benchmark::State& state) {
+// The same lines under both rule sets; the extended rules may cost at most
+// a quarter more per line than the strict ones, with no allocation either.
+void ParseNameLines(benchmark::State& state, lx::TLxRules rules) {
   lx::TLxNameParser parser(LX_DEFAULT_DICTIONARY);
+  parser.Rules = rules;
   parser.NameType = lx::ntDetect;
   parser.CheckCompoundNames = true;
   parser.CheckFirms = true;
@@ -72,7 +81,16 @@ void BM_ParseNameLines(benchmark::State& state) {
       static_cast<double>(names) / static_cast<double>(state.iterations());
   lxbench::ReportAllocations(state, before, "allocs_per_line");
 }
+
+void BM_ParseNameLines(benchmark::State& state) {
+  ParseNameLines(state, lx::TLxRules::Strict);
+}
 BENCHMARK(BM_ParseNameLines);
+
+void BM_ParseNameLinesExtended(benchmark::State& state) {
+  ParseNameLines(state, lx::TLxRules::Extended);
+}
+BENCHMARK(BM_ParseNameLinesExtended);
 
 void BM_SalutationsOfParsedLines(benchmark::State& state) {
   lx::TLxNameParser parser(LX_DEFAULT_DICTIONARY);

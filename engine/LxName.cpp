@@ -1,5 +1,6 @@
 #include "LxName.h"
 
+#include <algorithm>
 #include <span>
 #include <tuple>
 
@@ -17,6 +18,48 @@ std::string_view Blanks(std::string_view s) {
 }
 
 const TLxNameRec kResetRecord{};
+
+// The joins of Spanish and Portuguese double last names (VELASQUEZ Y GARCIA).
+bool IsLastNameJoin(std::string_view w) {
+  return w == "Y" || w == "E";
+}
+
+// Letters each followed by a period, at least two (J.R., A.B.C., D.E).
+bool IsDottedInitials(std::string_view raw) {
+  int letters = 0;
+  for (std::size_t i = 0; i < raw.size(); i += 2) {
+    if (!IsLatinLetter(raw[i])) return false;
+    if (i + 1 < raw.size() && raw[i + 1] != '.') return false;
+    ++letters;
+  }
+  return letters >= 2;
+}
+
+// The mark that closes a nickname opened by c, or 0 when c opens none.
+char ClosingMark(char c) {
+  switch (static_cast<unsigned char>(c)) {
+    case '"':
+      return '"';
+    case '\'':
+      return '\'';
+    case '(':
+      return ')';
+    case '[':
+      return ']';
+    case 0x91:  // Windows-1252 left single quotation mark
+      return static_cast<char>(0x92);
+    case 0x93:  // Windows-1252 left double quotation mark
+      return static_cast<char>(0x94);
+    default:
+      return 0;
+  }
+}
+
+bool HasAccentedLetter(std::string_view w) {
+  for (char c : w)
+    if (static_cast<unsigned char>(c) >= 0x80 && IsAccentedLetter(c)) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -42,7 +85,47 @@ const TLxNameRec& TLxNameParser::Name(int i) const {
 
 void TLxNameParser::PrepareSource() {
   TLxBaseParser::PrepareSource();
+  looked_up_ = 0;
   ClearNames();
+  couple_title_.clear();
+  couple_record_ = 0;
+  couple_ = false;
+}
+
+void TLxNameParser::DeleteWords(int i, int n) {
+  const int before = Words();
+  TLxBaseParser::DeleteWords(i, n);
+  if (n <= 0) return;
+  // The look-ups of the words after the deleted ones move down with them.
+  const std::uint64_t below = looked_up_ & ((std::uint64_t{1} << (i - 1)) - 1);
+  const std::uint64_t above = i - 1 + n < 64 ? looked_up_ >> (i - 1 + n) << (i - 1) : 0;
+  looked_up_ = below | above;
+  std::copy(entries_.begin() + i + n, entries_.begin() + before + 1, entries_.begin() + i);
+  if (!Extended()) return;
+  // A comma after the last deleted word now follows the word before them:
+  // SMITH JR, JOHN without JR is SMITH, JOHN.
+  if (i > 1 && Marked(i + n - 1, kCommaAfter)) marks_[i - 1] |= kCommaAfter;
+  std::copy(marks_.begin() + i + n, marks_.begin() + before + 1, marks_.begin() + i);
+  std::fill(marks_.begin() + before - n + 1, marks_.begin() + before + 1, std::uint8_t{0});
+}
+
+const TLxNameIndex::Entry* TLxNameParser::At(int i) {
+  if (i < 1 || i > Words()) return Find(Word(i));  // throws as Word does
+  const std::uint64_t bit = std::uint64_t{1} << (i - 1);
+  if ((looked_up_ & bit) == 0) {
+    entries_[i] = Find(Word(i));
+    looked_up_ |= bit;
+  }
+  return entries_[i];
+}
+
+const TLxNameIndex::Entry* TLxNameParser::Find(std::string_view w) const {
+  const TLxNameIndex::Entry* e = WordIndex.Find(w);
+  if (e != nullptr || !Extended() || !HasAccentedLetter(w)) return e;
+  // JOSÉ is the given name JOSE.
+  Str41 folded;
+  for (char c : w.substr(0, Str41::capacity())) folded += FoldAccent(c);
+  return WordIndex.Find(folded);
 }
 
 void TLxNameParser::CreateLookups() {
@@ -115,7 +198,15 @@ bool TLxNameParser::NextRecord() {
 
 void TLxNameParser::Parse() {
   TLxBaseParser::Parse();
+  const int length = Source.TextLength();
   Source.ApplyReplacements();
+  const bool replaced = Source.TextLength() != length;
+  looked_up_ = 0;
+  if (Extended()) {
+    MarkWords(replaced);
+    if (NameType == ntDetect) line_marks_ = marks_;
+    TakeNicknames();
+  }
   OrderInUse = NameType;
   switch (NameType) {
     case ntNatural:
@@ -129,6 +220,14 @@ void TLxNameParser::Parse() {
       // Detection took words and wrote record 1: start again from the input,
       // without the phrase replacements.
       PrepareSource();
+      if (Extended()) {
+        // The rebuilt words get the phrase replacements too (CARE OF), and
+        // so are the words the marks were made for.
+        if (replaced) Source.ApplyReplacements();
+        looked_up_ = 0;
+        marks_ = line_marks_;
+        TakeNicknames();
+      }
       if (OrderInUse == 0) {
         ParseNaturalNames();
       } else if (OrderInUse == 1) {
@@ -138,6 +237,7 @@ void TLxNameParser::Parse() {
     default:
       break;
   }
+  if (Extended()) PlaceNicknames();
 }
 
 Str255 TLxNameParser::JoinWords(int first, int count) const {
@@ -182,10 +282,10 @@ int TLxNameParser::FamilyIndex() {
   for (int i = 1; i <= steps; ++i) {
     const std::string_view w = Word(i);
     if (IsConjunction(w)) {
-      if (i + 1 <= Words() && IsFamilyWord(Word(i + 1))) DeleteWords(i, 2);
+      if (i + 1 <= Words() && IsAt(kFamily, i + 1)) DeleteWords(i, 2);
       return 0;
     }
-    if (IsFamilyWord(w)) return i;
+    if (IsAt(kFamily, i)) return i;
   }
   return 0;
 }
@@ -201,7 +301,7 @@ int TLxNameParser::LeadingGivenNames() {
   }
   if (k < 3) return 0;
   for (int i = 1; i < k; ++i)
-    if (!IsGiven(Word(i))) return 0;
+    if (!IsAt(kGiven, i)) return 0;
   return k - 1;
 }
 
@@ -211,15 +311,27 @@ bool TLxNameParser::IsFirm() {
   bool strong = false;
   for (int i = 1; i <= Words(); ++i) {
     const std::string_view w = Word(i);
+    const TLxNameIndex::Entry* e = At(i);
+    if (Extended() && e != nullptr && e->phraseFrom != 0) {
+      // A firm phrase counts as a whole, even one that opens with a
+      // conjunction (JOHN SMITH AND SONS).
+      const int n = PhraseFrom(i, kFirm);
+      if (n > 0) {
+        firm = true;
+        if (WordIndex.Find(JoinWords(i, n))->strongFirm) strong = true;
+      }
+    }
     if (IsConjunction(w)) {
       if (CheckCompoundNames) break;
       // Two names joined by a conjunction, with no several-names check, read
       // as one firm (SMITH AND JONES).
       firm = true;
     }
-    if (i == 1 && (IsGiven(w) || IsTitle(w))) startsAsPerson = true;
-    const TLxNameIndex::Entry* e = WordIndex.Find(w);
-    if (e != nullptr && (e->contexts & kFirm)) {
+    if (i == 1 && (IsAt(kGiven, 1) || IsAt(kTitle, 1))) startsAsPerson = true;
+    // Extended: a two-letter legal form (CO, PA, AB) marks a firm only as the
+    // last word; elsewhere it is far more often initials or a state.
+    const bool counts = !(Extended() && w.size() <= 2 && i < Words());
+    if (e != nullptr && (e->contexts & kFirm) && counts) {
       firm = true;
       if (e->strongFirm) strong = true;
     }
@@ -235,7 +347,7 @@ Str255 TLxNameParser::FirmName() {
     const std::string_view w = Word(1);
     // A conjunction before a person belongs to the next name (ACME INC AND JOHN SMITH).
     if (CheckCompoundNames && IsConjunction(w) && Words() >= 2 &&
-        (IsTitle(Word(2)) || IsGiven(Word(2))))
+        (IsAt(kTitle, 2) || IsAt(kGiven, 2)))
       break;
     text += ' ';
     text += w;
@@ -246,16 +358,18 @@ Str255 TLxNameParser::FirmName() {
 
 void TLxNameParser::ParseNaturalNames() {
   ParseNaturalName();
-  if (Words() == 0 || !CheckCompoundNames) return;
-  while (Words() > 0) {
-    const std::string_view w = Word(1);
-    const bool conjunction = IsConjunction(w);
-    if (!(conjunction || IsGiven(w) || IsCareOfWord(w) || IsTitle(w))) break;
-    if (!NextRecord()) break;
-    if (conjunction) DeleteWords(1, 1);
-    ParseNaturalName();
+  if (Words() > 0 && CheckCompoundNames) {
+    while (Words() > 0) {
+      const std::string_view w = Word(1);
+      const bool conjunction = IsConjunction(w);
+      if (!(conjunction || IsAt(kGiven, 1) || IsAt(kCareOf, 1) || IsAt(kTitle, 1))) break;
+      if (!NextRecord()) break;
+      if (conjunction) DeleteWords(1, 1);
+      ParseNaturalName();
+    }
+    ShareLastName();
   }
-  ShareLastName();
+  if (Extended()) AddCouplePartner();
 }
 
 void TLxNameParser::ParseReverseNames() {
@@ -264,7 +378,8 @@ void TLxNameParser::ParseReverseNames() {
   while (Words() >= 2) {
     const std::string_view w = Word(1);
     const bool conjunction = IsConjunction(w);
-    if (!(conjunction || IsGiven(w) || IsGiven(Word(2)) || IsCareOfWord(w) || IsTitle(w))) break;
+    if (!(conjunction || IsAt(kGiven, 1) || IsAt(kGiven, 2) || IsAt(kCareOf, 1) || IsAt(kTitle, 1)))
+      break;
     if (!NextRecord()) break;
     if (conjunction) DeleteWords(1, 1);
     ParseReverseName();
@@ -275,6 +390,7 @@ void TLxNameParser::ParseReverseNames() {
 std::uint8_t TLxNameParser::DetectOrder() {
   name_count_ = 1;
   TLxNameRec& rec = names_[0];
+  const bool extendedComma = Extended() && CommaMakesReverse();
   const int fam = FamilyIndex();
   rec.Suffix = FindSuffix();
   rec.ProfTitle = FindProfTitles();
@@ -301,10 +417,12 @@ std::uint8_t TLxNameParser::DetectOrder() {
       }
     }
   }
+  if (Extended()) comma = extendedComma;
   if (CommaReverse && comma) return 1;
 
   const Str255 last = LastWord();
-  if (last.size() == 1) return 1;  // a trailing initial: SMITH JOHN A
+  // A trailing initial: SMITH JOHN A. Extended: not after a given name (ADOLPH D).
+  if (last.size() == 1 && !(Extended() && FirstWordIsGiven())) return 1;
   const bool lastGiven = IsGiven(last);
 
   TakePrefix();
@@ -345,9 +463,10 @@ void TLxNameParser::ParseNaturalName() {
   }
   TakeCareOf();
   TakePrefix();
+  if (Extended()) SplitCoupleTitles();
   const int fam = FamilyIndex();
   if (fam > 0) {
-    if (fam > 2 && IsGiven(Word(1)) && !IsVanMac(Word(1))) TakeFirstName();
+    if (fam > 2 && IsAt(kGiven, 1) && !IsVanMac(Word(1))) TakeFirstName();
     TakeLastName();
     TakeSuffix();  // the family word is a suffix entry
     rec.NameResult = nrFamily;
@@ -360,19 +479,28 @@ void TLxNameParser::ParseNaturalName() {
       NextRecord();
     }
     TLxNameRec& cur = Current();
-    TakeFirstName();
-    if (Words() > 0 || cur.Gender != 'U' || CheckCompoundNames) {
-      TakeMiddleName();
-      TakeLastName();
-      TakeSuffix();
-      TakeProfTitle();
-      cur.NameResult = nrName;
-    } else {
-      cur.Last = cur.First;
-      cur.First.clear();
+    int end = Extended() ? TakeEndParts(NameEnd()) : 0;
+    if (Extended() && (TakeTitleAndOneWord(end) || TakeParticleLastName(end))) {
       cur.NameResult = nrNameLast;
-      cur.Gender = 'U';
-      cur.GenderLevel = '9';
+    } else {
+      TakeFirstName();
+      if (Words() > 0 || cur.Gender != 'U' || CheckCompoundNames) {
+        if (Extended()) {
+          TakeMiddleWords(TakeLastWords(end - 1));
+        } else {
+          TakeMiddleName();
+          TakeLastName();
+          TakeSuffix();
+          TakeProfTitle();
+        }
+        cur.NameResult = nrName;
+      } else {
+        cur.Last = cur.First;
+        cur.First.clear();
+        cur.NameResult = nrNameLast;
+        cur.Gender = 'U';
+        cur.GenderLevel = '9';
+      }
     }
     if (GenderByPrefix) GenderByPrefixRule();
   }
@@ -385,11 +513,15 @@ void TLxNameParser::ParseReverseName() {
   // Only the second name looks for care-of words in reverse order.
   if (name_count_ == 2) rec.CareOf = FindCareOf();
   rec.Prefix = FindTitles();
-  rec.Suffix = FindSuffix();
+  rec.Suffix = Extended() ? FindSuffixes() : FindSuffix();
   rec.ProfTitle = FindProfTitles();
-  TakeLastName();
+  if (!(Extended() && TakeLastNameBeforeComma())) TakeLastName();
   TakeFirstName();
-  TakeMiddleName();
+  if (Extended()) {
+    TakeMiddleWords(NameEnd(1));
+  } else {
+    TakeMiddleName();
+  }
   rec.NameResult = fam > 0 ? nrFamily : nrName;
   if (GenderByPrefix) GenderByPrefixRule();
 }
@@ -397,7 +529,7 @@ void TLxNameParser::ParseReverseName() {
 void TLxNameParser::TakeCareOf() {
   if (Words() == 0) return;
   Str255 text;
-  while (Words() > 0 && IsCareOfWord(Word(1))) {
+  while (Words() > 0 && IsAt(kCareOf, 1)) {
     text += Word(1);
     text += ' ';
     DeleteWords(1, 1);
@@ -410,11 +542,13 @@ void TLxNameParser::TakePrefix() {
   Str255 text;
   Str255 previous;
   // A title repeated right after itself ends the prefix (DR DR SMITH).
-  while (Words() > 0 && IsTitle(Word(1)) && Word(1) != previous.view()) {
-    previous = Word(1);
+  while (Words() > 0) {
+    const int n = Extended() ? TitleAt(1) : (IsAt(kTitle, 1) ? 1 : 0);
+    if (n == 0 || (n == 1 && Word(1) == previous.view())) break;
+    previous = JoinWords(1, n);
     text += previous;
     text += ' ';
-    DeleteWords(1, 1);
+    DeleteWords(1, n);
   }
   Current().Prefix = Blanks(text);
 }
@@ -424,7 +558,7 @@ void TLxNameParser::TakeFirstName() {
   const Str255 w = Word(1);
   char gender = 'U';
   char level = '9';
-  const TLxNameIndex::Entry* e = WordIndex.Find(w);
+  const TLxNameIndex::Entry* e = At(1);
   if (e != nullptr && (e->contexts & kGiven)) {
     level = e->genderLevel;
     gender = TLxGenderize::GenderOf(level);
@@ -438,16 +572,16 @@ void TLxNameParser::TakeFirstName() {
 
 void TLxNameParser::TakeMiddleName() {
   if (Words() == 0) return;
-  if (IsLn2(Word(1))) return;  // a particle begins the last name
+  if (IsAt(kLn2, 1)) return;  // a particle begins the last name
   if (OrderInUse == 0) {
-    if (Words() >= 2 && IsSuffix(Word(2))) return;  // JOHN SMITH JR
+    if (Words() >= 2 && IsAt(kSuffix, 2)) return;  // JOHN SMITH JR
     if (Words() == 1 && Blanks(Word(1)).size() > 1) return;
   }
   const Str255 w = Word(1);
   if (IsConjunction(w)) return;
   Str255 upper = w;
   for (char& c : upper) c = UpCase(c);
-  if (!(w.size() == 1 || (IsGiven(w) && !IsVanMac(upper)))) return;
+  if (!(w.size() == 1 || (IsAt(kGiven, 1) && !IsVanMac(upper)))) return;
   DeleteWords(1, 1);
   TLxNameRec& rec = Current();
   rec.Middle = w;
@@ -465,7 +599,7 @@ void TLxNameParser::TakeLastName() {
   if (Words() == 0 || IsConjunction(Word(1))) return;
   Str255 text;
   // Particles join the word after them: VAN DER BERG.
-  while (Words() > 0 && IsLn2(Word(1))) {
+  while (Words() > 0 && IsAt(kLn2, 1)) {
     if (!text.empty()) text += ' ';
     text += Word(1);
     DeleteWords(1, 1);
@@ -475,6 +609,10 @@ void TLxNameParser::TakeLastName() {
     text += Word(1);
     DeleteWords(1, 1);
   }
+  StoreLastName(text);
+}
+
+void TLxNameParser::StoreLastName(std::string_view text) {
   Current().Last = text;
   if (name_count_ > 1) {
     TLxNameRec& previous = names_[name_count_ - 2];
@@ -485,7 +623,7 @@ void TLxNameParser::TakeLastName() {
 void TLxNameParser::TakeSuffix() {
   if (Words() == 0) return;
   TLxNameRec& rec = Current();
-  if (IsSuffix(Word(1))) {
+  if (IsAt(kSuffix, 1)) {
     rec.Suffix = Word(1);
     DeleteWords(1, 1);
   } else {
@@ -496,7 +634,7 @@ void TLxNameParser::TakeSuffix() {
 void TLxNameParser::TakeProfTitle() {
   if (Words() == 0 || IsConjunction(Blanks(Word(1)))) return;
   int n = 0;
-  while (n < Words() && IsJob(Word(n + 1))) ++n;
+  while (n < Words() && IsAt(kJob, n + 1)) ++n;
   if (n >= 1 && IsConjunction(Word(n))) --n;
   if (n < 1) return;
   Current().ProfTitle = Blanks(JoinWords(1, n));
@@ -506,12 +644,16 @@ void TLxNameParser::TakeProfTitle() {
 Str255 TLxNameParser::FindTitles() {
   int start = 0;
   int count = 0;
-  for (int i = 1; i <= Words(); ++i) {
-    if (IsTitle(Word(i))) {
+  for (int i = 1; i <= Words();) {
+    const int n = Extended() ? TitleAt(i) : (IsAt(kTitle, i) ? 1 : 0);
+    if (n > 0) {
       if (start == 0) start = i;
-      ++count;
+      count += n;
+      i += n;
     } else if (start > 0) {
       break;
+    } else {
+      ++i;
     }
   }
   if (start == 0) return {};
@@ -525,7 +667,7 @@ Str255 TLxNameParser::FindTitles() {
 Str255 TLxNameParser::FindSuffix() {
   for (int i = 1; i <= Words(); ++i) {
     if (CheckCompoundNames && IsConjunction(Word(i))) break;
-    if (IsSuffix(Word(i))) {
+    if (IsAt(kSuffix, i)) {
       const Str255 suffix = Word(i);
       DeleteWords(i, 1);
       return suffix;
@@ -540,7 +682,7 @@ Str255 TLxNameParser::FindProfTitles() {
   int count = 0;
   for (int i = 1; i <= Words(); ++i) {
     const std::string_view w = Word(i);
-    if (IsJob(w)) {
+    if (IsAt(kJob, i)) {
       if (start == 0 && IsConjunction(w)) continue;
       if (start == 0) start = i;
       ++count;
@@ -574,7 +716,7 @@ Str255 TLxNameParser::FindCareOf() {
   for (int i = 1; i <= Words(); ++i) {
     const std::string_view w = Word(i);
     if (CheckCompoundNames && IsConjunction(w)) break;
-    if (IsCareOfWord(w)) {
+    if (IsAt(kCareOf, i)) {
       if (start == 0) start = i;
       ++count;
     } else if (start > 0) {
@@ -622,16 +764,23 @@ void TLxNameParser::FinishName() {
 }
 
 void TLxNameParser::GenderByPrefixRule() {
-  TLxNameRec& rec = Current();
+  GenderByPrefixRule(Current());
+}
+
+void TLxNameParser::GenderByPrefixRule(TLxNameRec& rec) {
   if (rec.Gender == 'F' || rec.Gender == 'M') return;
   if (rec.Prefix == "MR") {
     rec.Gender = 'M';
   } else if (rec.Prefix == "MS") {
     rec.Gender = 'F';
+  } else if (const TLxNameIndex::Entry* t = Extended() ? Find(Blanks(rec.Prefix)) : nullptr;
+             t != nullptr && (t->contexts & kTitle) && t->titleGender != 0) {
+    // Extended: the gender a one-title prefix implies (MRS, SISTER, LORD).
+    rec.Gender = t->titleGender == TLxNameIndex::kMale ? 'M' : 'F';
   } else if (rec.Middle.size() > 1) {
     // The first word of the middle name decides (MARY ANN counts as MARY).
     const std::string_view middle = Blanks(rec.Middle);
-    const TLxNameIndex::Entry* e = WordIndex.Find(middle.substr(0, middle.find(' ')));
+    const TLxNameIndex::Entry* e = Find(middle.substr(0, middle.find(' ')));
     if (e != nullptr && (e->contexts & kGiven)) rec.Gender = TLxGenderize::GenderOf(e->genderLevel);
   }
 }
@@ -703,6 +852,18 @@ Str255 TLxNameParser::Salutation(int i) const {
 
 Str255 TLxNameParser::CompoundSalutation() const {
   if (name_count_ < 2) return {};
+  if (couple_ && names_[0].Last == names_[1].Last && !names_[0].Last.empty()) {
+    // One title pair for two people: DEAR MR AND MRS SMITH:
+    Str255 out = Blanks(SalutationPrefix);
+    out += ' ';
+    out += Blanks(names_[0].Prefix);
+    out += " AND ";
+    out += Blanks(names_[1].Prefix);
+    out += ' ';
+    out += Blanks(names_[0].Last);
+    out += SalutationSuffix;
+    return out;
+  }
   const auto counts = [](const TLxNameRec& r) {
     return r.NameResult != nrFirm && Blanks(r.First).size() >= 2;
   };
@@ -727,6 +888,364 @@ Str255 TLxNameParser::CompoundSalutation() const {
   out += Blanks(list);
   out += SalutationSuffix;
   return out;
+}
+
+// ---------------------------------------------------------------------------
+// Extended rules (docs/RULES.md, "Names"). Each step below runs only when
+// Extended() is true; the strict parse never reaches them.
+
+void TLxNameParser::MarkWords(bool replaced) {
+  marks_.fill(0);
+  quote_marks_ = false;
+  static constexpr CharSet kOpeningMarks("\"'([\x91\x93");
+  if (replaced) {
+    for (char c : Input) quote_marks_ = quote_marks_ || kOpeningMarks.contains(c);
+    MarkWordsByText();
+    return;
+  }
+  // The tokenizer's own cleaning, followed on the raw line: a separator (a
+  // blank, a control byte, a comma or a period) right after a kept one is
+  // dropped, periods are dropped, and blanks, commas and semicolons split the
+  // words. So word k is known without comparing texts, and the raw line still
+  // shows the commas between words and the periods inside them.
+  const std::string_view input = std::string_view(Input).substr(0, TLxSource::kMaxText);
+  bool afterSeparator = true;  // leading separators are dropped too
+  bool inWord = false;
+  int k = 0;
+  std::size_t wordStart = 0;  // where word k starts in the raw line
+  bool periods = false;       // word k is written with a period inside
+  const auto endWord = [&](std::size_t end) {
+    if (periods && IsDottedInitials(input.substr(wordStart, end - wordStart)))
+      marks_[k] |= kDottedInitials;
+    inWord = false;
+  };
+  for (std::size_t p = 0; p < input.size(); ++p) {
+    const char c = input[p];
+    const auto u = static_cast<unsigned char>(c);
+    if (u > 32 && c != ',' && c != '.' && c != ';') {
+      // The common case: a character of a word.
+      afterSeparator = false;
+      if (!inWord) {
+        if (k == Words()) break;  // the tokenizer keeps 64 words
+        ++k;
+        inWord = true;
+        wordStart = p;
+        periods = false;
+      }
+      quote_marks_ = quote_marks_ || kOpeningMarks.contains(c);
+      continue;
+    }
+    if (c == '\0') break;
+    const bool separator = c != ';';
+    if (separator && afterSeparator) {
+      if (c == ',' && !inWord && k > 0) marks_[k] |= kCommaAfter;
+      continue;
+    }
+    if (c == '.') {
+      periods = periods || inWord;
+      continue;
+    }
+    afterSeparator = separator;
+    if (c == ' ' || c == ',' || c == ';') {
+      if (inWord) endWord(p);
+      if (c == ',' && k > 0) marks_[k] |= kCommaAfter;
+    } else if (!inWord) {
+      // A control byte starts a word of its own, as in the tokenizer.
+      if (k == Words()) break;
+      ++k;
+      inWord = true;
+      wordStart = p;
+      periods = false;
+    }
+  }
+  if (inWord) endWord(input.size());
+  if (k != Words()) marks_.fill(0);  // cannot happen; no marks beat wrong ones
+}
+
+void TLxNameParser::MarkWordsByText() {
+  // The line had a phrase replaced (CARE OF became C/O): the raw words are
+  // matched to the words by their letters instead.
+  const std::string_view input = std::string_view(Input).substr(0, TLxSource::kMaxText);
+  const auto delimiter = [](char c) { return c == ' ' || c == ',' || c == ';'; };
+  std::size_t p = 0;
+  int k = 1;
+  bool resync = false;
+  while (k <= Words()) {
+    while (p < input.size() && delimiter(input[p])) ++p;
+    if (p >= input.size() || input[p] == '\0') break;
+    const std::size_t start = p;
+    while (p < input.size() && !delimiter(input[p]) && input[p] != '\0') ++p;
+    const std::string_view raw = input.substr(start, p - start);
+    if (raw.find_first_not_of('.') == std::string_view::npos) continue;
+    // Is it word k once its periods are dropped?
+    const auto isWord = [raw](std::string_view word) {
+      std::size_t n = 0;
+      for (char c : raw) {
+        if (c == '.') continue;
+        if (n == word.size() || word[n] != c) return false;
+        ++n;
+      }
+      return n == word.size();
+    };
+    if (!isWord(Word(k))) {
+      // The replaced word carries no mark, and the raw words it replaced are
+      // passed over.
+      if (!resync && ++k > Words()) break;
+      resync = true;
+      if (!isWord(Word(k))) continue;
+    }
+    resync = false;
+    bool comma = false;
+    for (std::size_t q = p; q < input.size() && delimiter(input[q]) && !comma; ++q)
+      comma = input[q] == ',';
+    marks_[k] = static_cast<std::uint8_t>((comma ? kCommaAfter : 0) |
+                                          (IsDottedInitials(raw) ? kDottedInitials : 0));
+    ++k;
+  }
+}
+
+void TLxNameParser::TakeNicknames() {
+  nickname_count_ = 0;
+  if (!quote_marks_) return;
+  int conjunctions = 0;
+  for (int i = 1; i <= Words(); ++i) {
+    const std::string_view w = Word(i);
+    if (IsConjunction(w)) ++conjunctions;
+    const char closing = ClosingMark(w.front());
+    // Only paired marks open a nickname, so O'NEAL stays a name; a quoted
+    // text at the start of the line is the name itself.
+    if (closing == 0 || i == 1) continue;
+    int last = 0;
+    for (int j = i; j <= Words() && last == 0; ++j) {
+      const std::string_view v = Word(j);
+      if (v.back() == closing && (j > i || v.size() > 1)) last = j;
+    }
+    if (last == 0) continue;
+    Str255 text = JoinWords(i, last - i + 1);
+    text = Blanks(text.view().substr(1, text.size() - 2));
+    if (nickname_count_ < kMaxNames) nicknames_[nickname_count_++] = {Str30(text), conjunctions};
+    DeleteWords(i, last - i + 1);
+    --i;
+  }
+}
+
+void TLxNameParser::PlaceNicknames() {
+  for (int k = 0; k < nickname_count_; ++k) {
+    TLxNameRec& rec = names_[std::min(nicknames_[k].Name, name_count_ - 1)];
+    if (rec.Nickname.empty()) rec.Nickname = nicknames_[k].Text;
+  }
+}
+
+bool TLxNameParser::CommaMakesReverse() {
+  int comma = 0;
+  for (int i = 1; i <= Words() && comma == 0; ++i)
+    if (Marked(i, kCommaAfter)) comma = i;
+  if (comma == 0) return false;
+  // JOHN DOE, JR, CLU and ACME TOOLS, INC stay in natural order.
+  for (int i = comma + 1; i <= Words(); ++i) {
+    if (!(IsSuffixAt(i) || IsAt(kJob, i) || (CheckFirms && IsAt(kFirm, i)))) return true;
+  }
+  return false;
+}
+
+bool TLxNameParser::FirstWordIsGiven() {
+  for (int i = 1; i <= Words();) {
+    const int n = TitleAt(i);
+    if (n == 0) return IsAt(kGiven, i);
+    i += n;
+  }
+  return false;
+}
+
+int TLxNameParser::NameEnd(int from) {
+  // A name ends before a conjunction or a care-of word (one that is no
+  // suffix, as ESTATE is); without one the line is one person.
+  for (int i = from; i <= Words(); ++i) {
+    const std::string_view w = Word(i);
+    if (IsConjunction(w) || (IsAt(kCareOf, i) && !IsAt(kSuffix, i))) return i - 1;
+  }
+  return Words();
+}
+
+int TLxNameParser::TakeEndParts(int end) {
+  TLxNameRec& rec = Current();
+  // The last name stays, and the first name too unless a title stands first
+  // (JASON SENIOR, MR HEARST JR).
+  const int keep = rec.Prefix.empty() ? 2 : 1;
+  int first = end + 1;
+  while (first - 1 > keep) {
+    const int i = first - 1;
+    const std::string_view w = Word(i);
+    if (IsConjunction(w)) break;
+    const int phrase = PhraseTo(i, kJob);
+    if (phrase > 0 && i - phrase >= keep) {
+      first -= phrase;
+    } else if (IsSuffixAt(i) || IsAt(kJob, i)) {
+      --first;
+    } else {
+      break;
+    }
+  }
+  if (first > end) return end;
+  Str255 suffix;
+  Str255 prof;
+  for (int i = first; i <= end;) {
+    const int phrase = PhraseFrom(i, kJob);
+    const int n = phrase > 0 && i + phrase - 1 <= end ? phrase : 1;
+    Str255& part = (n == 1 && IsSuffixAt(i)) ? suffix : prof;
+    if (!part.empty()) part += ' ';
+    part += JoinWords(i, n);
+    i += n;
+  }
+  if (!suffix.empty()) rec.Suffix = suffix;
+  if (!prof.empty()) rec.ProfTitle = prof;
+  DeleteWords(first, end - first + 1);
+  return first - 1;
+}
+
+bool TLxNameParser::TakeTitleAndOneWord(int end) {
+  if (Current().Prefix.empty() || end != 1) return false;
+  // MR HEARST: the one word is the last name, unless a partner follows and
+  // it reads as a first name (MR JOHN AND MRS MARY SMITH, MR AB & ...).
+  const std::string_view w = Word(1);
+  if (Words() > 1 && (IsAt(kGiven, 1) || w.size() <= 2)) return false;
+  StoreLastName(w);
+  DeleteWords(1, 1);
+  return true;
+}
+
+bool TLxNameParser::TakeParticleLastName(int end) {
+  // DOS SANTOS, DE LA CRUZ: a name that opens with a particle is a last name.
+  if (end < 2 || !IsParticleAt(1) || IsAt(kGiven, 1)) return false;
+  StoreLastName(Blanks(JoinWords(1, end)));
+  DeleteWords(1, end);
+  return true;
+}
+
+int TLxNameParser::TakeLastWords(int end) {
+  if (end < 1) return end;
+  // A particle after the first name begins the last name (JUAN Q DE LA
+  // VEGA); else it is the final word with the double-name joins before it.
+  int start = end;
+  for (int i = 1; i < end; ++i) {
+    // So does a double name ending in one (HEIJDANUS-DE BOER).
+    const std::string_view w = Word(i);
+    const std::size_t hyphen = w.rfind('-');
+    if (IsParticleAt(i) || (hyphen != std::string_view::npos && IsLn2(w.substr(hyphen + 1)))) {
+      start = i;
+      break;
+    }
+  }
+  while (start == end || start >= 3) {
+    if (start >= 3 && IsLastNameJoin(Word(start - 1)) && Word(start - 2).size() > 1 &&
+        !IsAt(kGiven, start - 2) && !IsParticleAt(start - 2)) {
+      start -= 2;
+    } else {
+      break;
+    }
+  }
+  StoreLastName(JoinWords(start, end - start + 1));
+  DeleteWords(start, end - start + 1);
+  return start - 1;
+}
+
+void TLxNameParser::TakeMiddleWords(int end) {
+  // Every word between the first and the last name is the middle name.
+  if (end < 1) return;
+  Current().Middle = Blanks(JoinWords(1, end));
+  DeleteWords(1, end);
+}
+
+bool TLxNameParser::TakeLastNameBeforeComma() {
+  // SMITH JR, JOHN and VELASQUEZ Y GARCIA, JUAN: all before the comma.
+  const int end = NameEnd();
+  for (int i = 1; i < end; ++i) {
+    if (Marked(i, kCommaAfter)) {
+      StoreLastName(JoinWords(1, i));
+      DeleteWords(1, i);
+      return true;
+    }
+  }
+  return false;
+}
+
+Str255 TLxNameParser::FindSuffixes() {
+  // Every suffix of the name, in line order (SMITH, JOHN E, III, JR).
+  Str255 text;
+  for (int i = 1; i <= Words();) {
+    if (CheckCompoundNames && IsConjunction(Word(i))) break;
+    if (IsSuffixAt(i)) {
+      if (!text.empty()) text += ' ';
+      text += Word(i);
+      DeleteWords(i, 1);
+    } else {
+      ++i;
+    }
+  }
+  return text;
+}
+
+void TLxNameParser::SplitCoupleTitles() {
+  TLxNameRec& rec = Current();
+  if (!CheckCompoundNames || name_count_ != 1 || rec.Prefix.empty()) return;
+  // MR AND MRS: one title each for two people.
+  const std::string_view prefix = rec.Prefix;
+  const std::size_t a = prefix.find(' ');
+  if (a == std::string_view::npos) return;
+  const std::size_t b = prefix.find(' ', a + 1);
+  if (b == std::string_view::npos || !IsConjunction(prefix.substr(a + 1, b - a - 1))) return;
+  const std::string_view second = prefix.substr(b + 1);
+  if (second.find(' ') != std::string_view::npos || IsConjunction(second)) return;
+  couple_title_ = second;
+  couple_record_ = name_count_;
+  rec.Prefix = prefix.substr(0, a);
+}
+
+void TLxNameParser::AddCouplePartner() {
+  if (couple_title_.empty()) return;
+  TLxNameRec* partner = nullptr;
+  if (name_count_ > couple_record_ && names_[couple_record_].Prefix.empty()) {
+    partner = &names_[couple_record_];  // MR AND MRS JOHN AND JANE SMITH
+  } else if (name_count_ == couple_record_ && NextRecord()) {
+    partner = &Current();  // MR AND MRS JOHN SMITH: MRS SMITH
+    partner->NameResult = nrNameLast;
+  }
+  if (partner == nullptr) return;
+  partner->Prefix = couple_title_;
+  couple_ = true;
+  ShareLastName();
+  if (GenderByPrefix) GenderByPrefixRule(*partner);
+}
+
+int TLxNameParser::TitleAt(int i) {
+  const int phrase = PhraseFrom(i, kTitle);
+  if (phrase > 0) return phrase;
+  return IsAt(kTitle, i) ? 1 : 0;
+}
+
+int TLxNameParser::PhraseFrom(int i, std::uint8_t c) {
+  const TLxNameIndex::Entry* e = At(i);
+  if (e == nullptr) return 0;
+  for (int n = std::min<int>(e->phraseFrom, Words() - i + 1); n >= 2; --n) {
+    // Only a word that ends a phrase of n words can end this one.
+    const TLxNameIndex::Entry* last = At(i + n - 1);
+    if (last == nullptr || last->phraseTo < n) continue;
+    const TLxNameIndex::Entry* p = WordIndex.Find(JoinWords(i, n));
+    if (p != nullptr && (p->contexts & c)) return n;
+  }
+  return 0;
+}
+
+int TLxNameParser::PhraseTo(int i, std::uint8_t c) {
+  const TLxNameIndex::Entry* e = At(i);
+  if (e == nullptr) return 0;
+  for (int n = std::min<int>(e->phraseTo, i); n >= 2; --n) {
+    const TLxNameIndex::Entry* first = At(i - n + 1);
+    if (first == nullptr || first->phraseFrom < n) continue;
+    const TLxNameIndex::Entry* p = WordIndex.Find(JoinWords(i - n + 1, n));
+    if (p != nullptr && (p->contexts & c)) return n;
+  }
+  return 0;
 }
 
 }  // namespace lx

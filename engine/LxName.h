@@ -19,6 +19,14 @@
 // The order of the steps is the behaviour: each step takes its words from the
 // front (or, in reverse order and detection, from any position) of the word
 // list and deletes them, so later steps see only what is left.
+//
+// Under the extended rules (Rules, docs/RULES.md) named steps join the same
+// stages: each asks Extended() first, so the strict parse never runs them.
+// They read what the raw line shows beyond the words (commas, periods between
+// initials, quoted nicknames), take suffixes and professional titles from the
+// end of a name, keep every word between first and last name as the middle
+// name, read phrases of titles and firms whole, split a couple's title pair
+// and fold accents in look-ups.
 // Construction throws LxError for a missing or invalid dictionary file.
 #pragma once
 
@@ -99,10 +107,14 @@ class TLxNameParser : public TLxBaseParser {
   // Prefix, first, middle and last name, then ", suffix" and ", title".
   Str255 FullName(int i) const;
 
+  // The quoted or bracketed nickname of record i (extended rules only).
+  std::string_view Nickname(int i) const { return Name(i).Nickname; }
+
   // Salutations, built from the records and the settings on every call.
   bool SalutationOfType(std::uint8_t type, int i, std::size_t maxLength, Str255& out) const;
   Str255 Salutation(int i) const;
-  // One salutation for all names of the line ("DEAR JOHN AND MARY:"), or empty.
+  // One salutation for all names of the line ("DEAR JOHN AND MARY:"), or empty;
+  // under the extended rules a couple's title pair gives "DEAR MR AND MRS SMITH:".
   Str255 CompoundSalutation() const;
 
   // Options (numbers as the API gives them).
@@ -124,6 +136,7 @@ class TLxNameParser : public TLxBaseParser {
 
  protected:
   void PrepareSource() override;
+  void DeleteWords(int i, int n) override;
   void CreateLookups() override;
   void FreeLookups() override;
   void Parse() override;
@@ -158,7 +171,33 @@ class TLxNameParser : public TLxBaseParser {
   Str255 FindProfTitles();
   Str255 FindCareOf();
   void GenderByPrefixRule();
+  void GenderByPrefixRule(TLxNameRec& rec);
+  void StoreLastName(std::string_view text);
 
+  // Extended steps (docs/RULES.md, "Names"); each one acts only when Extended().
+  void MarkWords(bool replaced);
+  void MarkWordsByText();
+  void TakeNicknames();
+  void PlaceNicknames();
+  bool CommaMakesReverse();
+  bool FirstWordIsGiven();
+  // The last word of the name that starts at word 1: the word before the first
+  // conjunction or care-of word from word `from` on, else the last word.
+  int NameEnd(int from = 2);
+  int TakeEndParts(int end);
+  bool TakeTitleAndOneWord(int end);
+  bool TakeParticleLastName(int end);
+  int TakeLastWords(int end);
+  void TakeMiddleWords(int end);
+  bool TakeLastNameBeforeComma();
+  Str255 FindSuffixes();
+  void SplitCoupleTitles();
+  void AddCouplePartner();
+  // Words of the title (a phrase or one word) that starts at word i; 0 for none.
+  int TitleAt(int i);
+  // Words of the longest phrase of context c that starts (ends) at word i; 0 for none.
+  int PhraseFrom(int i, std::uint8_t c);
+  int PhraseTo(int i, std::uint8_t c);
   TLxNameRec& Current() { return names_[name_count_ - 1]; }
   // Starts the next record; false when all five are in use.
   bool NextRecord();
@@ -188,14 +227,49 @@ class TLxNameParser : public TLxBaseParser {
 
   std::array<TLxNameRec, kMaxNames> names_;
   int name_count_ = 1;
+
+  // What the raw line shows about word i beyond its letters (extended rules);
+  // DeleteWords keeps the marks in step with the words.
+  enum WordMark : std::uint8_t { kCommaAfter = 1, kDottedInitials = 2 };
+  std::array<std::uint8_t, TLxSource::kMaxWords + 2> marks_{};
+  // The marks of the whole line, for the word list detection rebuilds.
+  std::array<std::uint8_t, TLxSource::kMaxWords + 2> line_marks_{};
+  bool quote_marks_ = false;  // the line holds a mark that may open a nickname
+  // Look-up results by word number (entries_[i] for word i, valid when bit
+  // i-1 of looked_up_ is set); DeleteWords moves them with the words.
+  std::array<const TLxNameIndex::Entry*, TLxSource::kMaxWords + 2> entries_{};
+  std::uint64_t looked_up_ = 0;
+  // Nicknames taken from the line, each with the number of conjunctions
+  // before it: the name it belongs to.
+  struct TakenNickname {
+    Str30 Text;
+    int Name = 0;
+  };
+  std::array<TakenNickname, kMaxNames> nicknames_{};
+  int nickname_count_ = 0;
+  // The second title of a pair (MR AND MRS) and the record holding the first.
+  Str30 couple_title_;
+  int couple_record_ = 0;
+  bool couple_ = false;
   // Every word test of a parse is one probe here instead of one binary
   // search per context: a line asks about the same words many times.
   TLxNameIndex WordIndex;
 
   int Words() const { return Source.WordCount(); }
   std::string_view Word(int i) const { return Source.WordView(i); }
+  bool Marked(int i, WordMark m) const { return (marks_[i] & m) != 0; }
+  // The index entry of word i, looked up once per parse: a line asks about
+  // the same words many times.
+  const TLxNameIndex::Entry* At(int i);
+  bool IsAt(Context c, int i) {
+    const TLxNameIndex::Entry* e = At(i);
+    return e != nullptr && (e->contexts & c) != 0;
+  }
+  // The index entry of w; under the extended rules a word with accented
+  // letters that is no key is looked up again with the accents folded.
+  const TLxNameIndex::Entry* Find(std::string_view w) const;
   bool Is(Context c, std::string_view w) const {
-    const TLxNameIndex::Entry* e = WordIndex.Find(w);
+    const TLxNameIndex::Entry* e = Find(w);
     return e != nullptr && (e->contexts & c) != 0;
   }
   bool IsGiven(std::string_view w) { return Is(kGiven, w); }
@@ -204,6 +278,9 @@ class TLxNameParser : public TLxBaseParser {
   bool IsJob(std::string_view w) { return Is(kJob, w); }
   bool IsLn2(std::string_view w) { return Is(kLn2, w); }
   bool IsCareOfWord(std::string_view w) { return Is(kCareOf, w); }
+  // Extended: dotted initials (J.R.) are neither a suffix nor a particle.
+  bool IsSuffixAt(int i) { return IsAt(kSuffix, i) && !Marked(i, kDottedInitials); }
+  bool IsParticleAt(int i) { return IsAt(kLn2, i) && !Marked(i, kDottedInitials); }
   // Words first..first+count-1 joined with one blank.
   Str255 JoinWords(int first, int count) const;
 };

@@ -17,6 +17,23 @@ void TLxGenderize::AddRecord(const TLxDictRecord& record) {
   LastAdded->GenderCode = target.empty() ? 0 : static_cast<std::uint8_t>(target.front());
 }
 
+void TLxTitleSearch::AddRecord(const TLxDictRecord& record) {
+  TLxItem* const previous = LastAdded;
+  LastAdded = nullptr;
+  TLxSimpleSearch::AddRecord(record);
+  if (LastAdded == nullptr) {
+    LastAdded = previous;
+    return;
+  }
+  std::string_view comment = record.CommentsText();
+  while (!comment.empty()) {
+    const std::size_t end = comment.find_first_of(" ,");
+    const std::string_view word = comment.substr(0, end);
+    if (word == "M" || word == "F") LastAdded->GenderCode = static_cast<std::uint8_t>(word[0]);
+    comment = end == std::string_view::npos ? std::string_view() : comment.substr(end + 1);
+  }
+}
+
 bool TLxGenderize::Lookup(std::string_view text) {
   GenderLevel = '9';
   const std::size_t first = text.find_first_not_of(' ');
@@ -108,6 +125,7 @@ void TLxNameIndex::Rehash(std::size_t slotCount) {
 void TLxNameIndex::Add(TLxSimpleSearch& lookup, std::uint8_t contextBit) {
   const bool gender = dynamic_cast<TLxGenderize*>(&lookup) != nullptr;
   const bool firm = dynamic_cast<TLxFirmSearch*>(&lookup) != nullptr;
+  const bool title = dynamic_cast<TLxTitleSearch*>(&lookup) != nullptr;
   TLxList& list = lookup.List();
   const std::size_t needed = keys_.size() + static_cast<std::size_t>(list.Count());
   if (slots_.size() < 2 * needed) {
@@ -118,18 +136,39 @@ void TLxNameIndex::Add(TLxSimpleSearch& lookup, std::uint8_t contextBit) {
   }
   for (int i = 0; i < list.Count(); ++i) {
     const TLxItem& item = list.Item(i);
-    const KeyCode code = Code(item.Key);
-    Entry& e = SlotOf(item.Key, code);
-    if (e.key == 0) {
-      keys_.push_back(item.Key.view());
-      e.head = code.head;
-      e.key = static_cast<std::uint32_t>(keys_.size());
-      e.length = static_cast<std::uint8_t>(item.Key.size());
-    }
+    Entry& e = EntryOf(item.Key.view());
     e.contexts |= contextBit;
     if (gender) e.genderLevel = static_cast<char>(item.GenderCode);
     if (firm) e.strongFirm = item.Spec_Case != 0;
+    if (title && (item.GenderCode == 'M' || item.GenderCode == 'F'))
+      e.titleGender = item.GenderCode == 'M' ? kMale : kFemale;
   }
+  for (int i = 0; i < list.Count(); ++i) MarkPhrase(list.Item(i).Key.view());
+}
+
+TLxNameIndex::Entry& TLxNameIndex::EntryOf(std::string_view key) {
+  if (slots_.size() < 2 * (keys_.size() + 1)) Rehash(slots_.empty() ? 64 : 2 * slots_.size());
+  const KeyCode code = Code(key);
+  Entry& e = SlotOf(key, code);
+  if (e.key == 0) {
+    keys_.push_back(key);
+    e.head = code.head;
+    e.key = static_cast<std::uint32_t>(keys_.size());
+    e.length = static_cast<std::uint8_t>(key.size());
+  }
+  return e;
+}
+
+void TLxNameIndex::MarkPhrase(std::string_view phrase) {
+  const std::size_t firstBlank = phrase.find(' ');
+  if (firstBlank == std::string_view::npos) return;
+  const auto words = static_cast<std::uint32_t>(
+      std::min<std::ptrdiff_t>(15, 1 + std::count(phrase.begin(), phrase.end(), ' ')));
+  // The views point into the lookup's own key, which outlives the index.
+  Entry& head = EntryOf(phrase.substr(0, firstBlank));
+  head.phraseFrom = std::max<std::uint32_t>(head.phraseFrom, words);
+  Entry& tail = EntryOf(phrase.substr(phrase.rfind(' ') + 1));
+  tail.phraseTo = std::max<std::uint32_t>(tail.phraseTo, words);
 }
 
 const TLxNameIndex::Entry* TLxNameIndex::Find(std::string_view word) const {

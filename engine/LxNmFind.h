@@ -46,10 +46,13 @@ class TLxLn2Search : public TLxSimpleSearch {
   std::int32_t ContextId() const override { return ctxCompoundLast; }
 };
 
+// Each title keeps the gender it implies as its GenderCode: "M" or "F" when
+// a word of its comment is that letter (COURTESY F for MRS), else 0.
 class TLxTitleSearch : public TLxSimpleSearch {
  public:
   using TLxSimpleSearch::TLxSimpleSearch;
   std::int32_t ContextId() const override { return ctxPrefix; }
+  void AddRecord(const TLxDictRecord& record) override;
 };
 
 class TLxSuffixSearch : public TLxSimpleSearch {
@@ -92,16 +95,27 @@ class TLxGenderize : public TLxSimpleSearch {
 // same cut to 41 characters); it keeps views of their keys, so it is valid
 // while those lookups live unchanged. An entry sits in its hash slot (16
 // bytes), so a probe reads one cache line.
+//
+// A key of several words (a phrase: RT REV, SECRETARY OF STATE) is found by
+// its words joined with one blank; its first and last words carry the length
+// of the longest phrase they begin or end, so a parser looks for phrases only
+// where one can begin or end. No single word ever equals a phrase key, so
+// word look-ups are not changed by phrases.
 class TLxNameIndex {
  public:
   struct Entry {
-    std::uint64_t head = 0;     // the key's first 8 bytes, folded
-    std::uint32_t key = 0;      // index of the key + 1; 0 marks a free slot
-    std::uint8_t length = 0;    // key length
-    std::uint8_t contexts = 0;  // bits given to Add
-    char genderLevel = '9';     // gender code when a gender lookup holds the word
-    bool strongFirm = false;    // Spec_Case of the firm entry
+    std::uint64_t head = 0;            // the key's first 8 bytes, folded
+    std::uint32_t key : 24 = 0;        // index of the key + 1; 0 marks a free slot
+    std::uint32_t phraseFrom : 4 = 0;  // words of the longest phrase key it begins
+    std::uint32_t phraseTo : 4 = 0;    // words of the longest phrase key it ends
+    std::uint8_t length : 6 = 0;       // key length (at most 41)
+    std::uint8_t titleGender : 2 = 0;  // a title's gender: kMale, kFemale or 0
+    std::uint8_t contexts = 0;         // bits given to Add
+    char genderLevel = '9';            // gender code when a gender lookup holds the word
+    bool strongFirm = false;           // Spec_Case of the firm entry
   };
+  static constexpr std::uint8_t kMale = 1;
+  static constexpr std::uint8_t kFemale = 2;
 
   void Clear();
   // Adds every entry of lookup under the context bit; the gender code comes
@@ -124,6 +138,9 @@ class TLxNameIndex {
   void Rehash(std::size_t slotCount);
   Entry& SlotOf(std::string_view key, const KeyCode& code);
   bool Matches(const Entry& slot, std::string_view key, const KeyCode& code) const;
+  // The entry of key, added without context bits when it is new.
+  Entry& EntryOf(std::string_view key);
+  void MarkPhrase(std::string_view phrase);
 };
 
 }  // namespace lx

@@ -310,6 +310,18 @@ def case_exceptions(ref_dir, report):
     return entries
 
 
+# Firm phrases of general knowledge: a conjunction before a word of kin or
+# partnership names a business (JOHN SMITH AND SONS), not a second person.
+# The name parser's extended rules read these phrases whole; the strict
+# rules see one word at a time and never find a phrase key.
+FIRM_PHRASES = [
+    (f"{conjunction} {word}", f"{conjunction} {word}", True, "ASSOCIATION, phrase")
+    for word in ("SONS", "DAUGHTERS", "BROTHERS", "BROS", "ASSOCIATES", "PARTNERS",
+                 "COMPANY", "CO")
+    for conjunction in ("AND", "&")
+]
+
+
 def firm_words(ref_dir, report):
     """501 np.srch.firms: firm word -> canonical; exception = strong.
 
@@ -329,6 +341,8 @@ def firm_words(ref_dir, report):
         elif yes(r["ambiguous"]):
             note += ", ambiguous"
         entries.append(Entry(r["word"], r["canonical"], strong, note))
+    for source, target, strong, note in FIRM_PHRASES:
+        entries.append(Entry(source, target, strong, note))
     return entries
 
 
@@ -408,10 +422,26 @@ def given_names(ref_dir, report):
     return entries
 
 
+# Designations of general knowledge that the reference table lacks: the
+# life-insurance LUTCF's older form and the education master's degrees
+# written after a name (JOHN DOE, CLU, CFP, LUTC; JANE DOE, MSED).
+PROFESSIONAL_TITLES_ADDED = [
+    ("LUTC", "LUTC", "Life Underwriter Training Council"),
+    ("LUTCF", "LUTCF", "Life Underwriter Training Council Fellow"),
+    ("MSED", "MSED", "Master of Science in Education"),
+    ("MSCED", "MSCED", "Master of Science in Education"),
+]
+
+
 def professional_titles(ref_dir, report):
-    """801 np.srch.prof: degree, licence or service letters -> written form."""
-    return [Entry(r["title"], ascii_upper(r["written_form"]), False, r["meaning"])
-            for r in read_table(ref_dir, "professional_titles.tsv")]
+    """801 np.srch.prof: degree, licence or service letters -> written form.
+
+    Phrases (LEED AP) are kept: the extended rules read them whole."""
+    entries = [Entry(r["title"], ascii_upper(r["written_form"]), False, r["meaning"])
+               for r in read_table(ref_dir, "professional_titles.tsv")]
+    for source, target, meaning in PROFESSIONAL_TITLES_ADDED:
+        entries.append(Entry(source, target, False, meaning))
+    return entries
 
 
 # A particle is never a middle name: the middle-name step stops at it. A
@@ -476,6 +506,37 @@ TITLE_ARTICLES = [
 ]
 
 
+# Titles of several words from general knowledge of forms of address and
+# offices, read whole by the extended rules (HIS EXCELLENCY LORD DUNCAN,
+# CARDINAL SECRETARY OF STATE ...). A phrase is found only as a whole, so a
+# word of it that is a given name (MAJOR GENERAL) stays a given name alone.
+TITLE_PHRASES = [
+    ("HIS EXCELLENCY", "NOBILITY M"), ("HER EXCELLENCY", "NOBILITY F"),
+    ("HIS HOLINESS", "RELIGIOUS M"), ("HIS EMINENCE", "RELIGIOUS M"),
+    ("HIS GRACE", "NOBILITY M"), ("HER GRACE", "NOBILITY F"),
+    ("HIS HONOR", "LEGAL M"), ("HER HONOR", "LEGAL F"),
+    ("HIS HONOUR", "LEGAL M"), ("HER HONOUR", "LEGAL F"),
+    ("HIS MAJESTY", "NOBILITY M"), ("HER MAJESTY", "NOBILITY F"),
+    ("HIS ROYAL HIGHNESS", "NOBILITY M"), ("HER ROYAL HIGHNESS", "NOBILITY F"),
+    ("RIGHT HONOURABLE", "POLITICAL"), ("RIGHT HONORABLE", "POLITICAL"),
+    ("THE RIGHT HONOURABLE", "POLITICAL"), ("THE RIGHT HONORABLE", "POLITICAL"),
+    ("THE REVEREND", "RELIGIOUS"), ("MOST REVEREND", "RELIGIOUS"),
+    ("THE MOST REVEREND", "RELIGIOUS"), ("RIGHT REVEREND", "RELIGIOUS"),
+    ("THE RIGHT REVEREND", "RELIGIOUS"), ("VERY REVEREND", "RELIGIOUS"),
+    ("THE VERY REVEREND", "RELIGIOUS"), ("MOST REV", "RELIGIOUS"),
+    ("SECRETARY OF STATE", "POLITICAL"), ("ATTORNEY GENERAL", "LEGAL"),
+    ("SURGEON GENERAL", "OTHER"), ("LIEUTENANT GOVERNOR", "POLITICAL"),
+    ("CHIEF JUDGE", "LEGAL"), ("ASSOCIATE JUSTICE", "LEGAL"),
+    ("MAGISTRATE JUDGE", "LEGAL"), ("US MAGISTRATE JUDGE", "LEGAL"),
+    ("DISTRICT JUDGE", "LEGAL"), ("US DISTRICT JUDGE", "LEGAL"),
+    ("CIRCUIT JUDGE", "LEGAL"), ("LIEUTENANT COLONEL", "MILITARY"),
+    ("LIEUTENANT GENERAL", "MILITARY"), ("LIEUTENANT COMMANDER", "MILITARY"),
+    ("BRIGADIER GENERAL", "MILITARY"), ("MAJOR GENERAL", "MILITARY"),
+    ("REAR ADMIRAL", "MILITARY"), ("VICE ADMIRAL", "MILITARY"),
+    ("SERGEANT MAJOR", "MILITARY"), ("COMMAND SERGEANT MAJOR", "MILITARY"),
+]
+
+
 def name_titles(ref_dir, report):
     """1001 np.srch.prefix: title -> its standard key (MISTER -> MR)."""
     counts = given_name_totals(ref_dir)
@@ -509,6 +570,8 @@ def name_titles(ref_dir, report):
                     and word not in TITLES_LEFT_OUT:
                 entries.append(Entry(word, word, False, f"word of the title {title}"))
                 known.add(word)
+    for title, note in TITLE_PHRASES:
+        entries.append(Entry(title, title, False, note + ", phrase"))
     return entries
 
 
@@ -759,6 +822,12 @@ EXCEPTION_CONTEXTS = {101, 501, 1101, 1601}
 # Writing
 
 
+# The contexts whose phrases the name parser's extended rules read whole
+# (firms, professional titles, titles). Every other lookup sees one word at
+# a time, and so do the strict rules: no word equals a phrase key.
+PHRASE_CONTEXTS = {501, 801, 1001}
+
+
 def check_text(context, column, text):
     if any(c in text for c in "\t\n\r\0"):
         raise SystemExit(f"{context}: {column} {text!r} holds a tab, line break or NUL")
@@ -772,7 +841,7 @@ def rows_for(context_id, name, entries, report):
         if len(e.source) > MAX_TEXT or len(e.target) > MAX_TEXT:
             report.skip(name, e.source, "longer than 40 characters")
             continue
-        if not is_word(e.source):
+        if not is_word(e.source) and context_id not in PHRASE_CONTEXTS:
             report.skip(name, e.source, "several words; every lookup sees one word")
             continue
         key = ascii_upper(e.source)

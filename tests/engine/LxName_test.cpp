@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DictFixture.h"
+#include "HostileLines.h"
 
 namespace {
 
@@ -508,6 +509,315 @@ TEST(NameParserConstructionTest, DefaultDictionary) {
             "nrName M1 prefix=MR first=JOHN middle=A last=SMITH suffix=JR / "
             "nrName F2 prefix=MRS first=MARY last=SMITH");
   EXPECT_EQ(p.CompoundSalutation(), "DEAR JOHN AND MARY:");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Extended rules: each row gives a line's strict and extended result, and the
+// rows each rule must not break.
+
+namespace {
+
+// The name dictionary above, with the words the extended rows need.
+std::vector<lxtest::FixtureEntry> ExtendedEntries() {
+  auto entries = NameEntries();
+  const std::vector<lxtest::FixtureEntry> more = {
+      {lx::ctxGenders, "JUAN", "1"},
+      {lx::ctxGenders, "JOSE", "1"},
+      {lx::ctxGenders, "BENJAMIN", "1"},
+      {lx::ctxGenders, "ADOLPH", "1"},
+      {lx::ctxGenders, "DEL", "3"},
+      {lx::ctxPrefix, "AND", "AND"},
+      {lx::ctxPrefix, "&", "AND"},
+      {lx::ctxPrefix, "SENATOR", "SEN"},
+      {lx::ctxPrefix, "HIS EXCELLENCY", "HIS EXCELLENCY"},
+      {lx::ctxPrefix, "MISS", "MISS", 0, "COURTESY F"},
+      {lx::ctxSuffix, "III", "III"},
+      {lx::ctxProfTitles, "CLU", "CLU"},
+      {lx::ctxProfTitles, "CFP", "CFP"},
+      {lx::ctxProfTitles, "LEED AP", "LEED AP"},
+      {lx::ctxCompoundLast, "DE", "DE"},
+      {lx::ctxCompoundLast, "LA", "LA"},
+      {lx::ctxCompoundLast, "DOS", "DOS"},
+      {lx::ctxCompoundLast, "DEL", "DEL"},
+      {lx::ctxFirms, "AB", "AB"},
+      {lx::ctxFirms, "CO", "CO"},
+      {lx::ctxFirms, "AND SONS", "AND SONS", 1},
+  };
+  entries.insert(entries.end(), more.begin(), more.end());
+  return entries;
+}
+
+struct ExtendedCase {
+  Options options;
+  const char* input;
+  const char* strict;
+  const char* extended;
+};
+
+class ExtendedNameRulesTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  TLxNameParser parser{lxtest::WriteFixtureDictionary(dir, ExtendedEntries())};
+
+  // Every record, with its nickname, and the compound salutation when there is one.
+  std::string Parse(const ExtendedCase& c, lx::TLxRules rules) {
+    Apply(parser, c.options);
+    parser.Rules = rules;
+    parser.SetInput(c.input);
+    std::string s;
+    for (int i = 1; i <= parser.NameCount(); ++i) {
+      s += (i > 1 ? " / " : "") + Describe(parser, i);
+      if (!parser.Nickname(i).empty()) s.append(" nick=").append(parser.Nickname(i));
+    }
+    const lx::Str255 compound = parser.CompoundSalutation();
+    if (!compound.empty()) s.append(" | ").append(compound);
+    return s;
+  }
+  void Check(std::initializer_list<ExtendedCase> cases) {
+    for (const ExtendedCase& c : cases) {
+      EXPECT_EQ(Parse(c, lx::TLxRules::Strict), c.strict) << c.input;
+      EXPECT_EQ(Parse(c, lx::TLxRules::Extended), c.extended) << c.input;
+    }
+  }
+};
+
+constexpr Options kDetectAll{
+    .type = lx::ntDetect, .compound = true, .firms = true, .commaReverse = true};
+
+TEST_F(ExtendedNameRulesTest, SuffixesAndProfessionalTitlesFromTheEnd) {
+  Check({
+      {kNatural, "JOHN SMITH III JR MD", "nrName M1 first=JOHN last=SMITH suffix=III",
+       "nrName M1 first=JOHN last=SMITH suffix=III JR prof=MD"},
+      {kNatural, "JOHN SMITH MD III", "nrName M1 first=JOHN last=SMITH prof=MD",
+       "nrName M1 first=JOHN last=SMITH suffix=III prof=MD"},
+      // The last name stays, and the first name unless a title stands first.
+      {kNatural, "JOHN JR", "nrName M1 first=JOHN last=JR", "nrName M1 first=JOHN last=JR"},
+      {kNatural, "MR SMITH JR", "nrName M9 prefix=MR first=SMITH last=JR",
+       "nrNameLast M9 prefix=MR last=SMITH suffix=JR"},
+  });
+}
+
+TEST_F(ExtendedNameRulesTest, LastNameWithParticlesAndJoinsAndEveryMiddleWord) {
+  Check({
+      {kNatural, "JUAN Q DE LA VEGA", "nrName M1 first=JUAN middle=Q last=DE LA VEGA",
+       "nrName M1 first=JUAN middle=Q last=DE LA VEGA"},
+      {kNatural, "JUAN VELASQUEZ Y GARCIA", "nrName M1 first=JUAN last=VELASQUEZ",
+       "nrName M1 first=JUAN last=VELASQUEZ Y GARCIA"},
+      {kNatural, "JOHN A PAUL SMITH", "nrName M1 first=JOHN middle=A last=PAUL",
+       "nrName M1 first=JOHN middle=A PAUL last=SMITH"},
+      {kNatural, "JOHN SMITH-DE BERG", "nrName M1 first=JOHN last=SMITH-DE",
+       "nrName M1 first=JOHN last=SMITH-DE BERG"},
+      // Risk: an initial or a given name before Y or E is a middle name.
+      {kNatural, "JOHN E SMITH", "nrName M1 first=JOHN middle=E last=SMITH",
+       "nrName M1 first=JOHN middle=E last=SMITH"},
+      {kNatural, "JOHN MARY E SMITH", "nrName M1 first=JOHN middle=MARY E last=SMITH",
+       "nrName M1 first=JOHN middle=MARY E last=SMITH"},
+  });
+}
+
+TEST_F(ExtendedNameRulesTest, OneLineWithoutAConjunctionIsOnePerson) {
+  Check({
+      {kCompound, "JOHN SMITH MARY JONES",
+       "nrName M1 first=JOHN last=SMITH / nrName F2 first=MARY last=JONES | DEAR JOHN AND MARY:",
+       "nrName M1 first=JOHN middle=SMITH MARY last=JONES"},
+      {kCompound, "JOHN AND MARY SMITH",
+       "nrName M1 first=JOHN last=SMITH / nrName F2 first=MARY last=SMITH | DEAR JOHN AND MARY:",
+       "nrName M1 first=JOHN last=SMITH / nrName F2 first=MARY last=SMITH | DEAR JOHN AND MARY:"},
+      {kCompound, "MARY SMITH C/O JOHN JONES",
+       "nrName F2 first=MARY last=SMITH / nrName M1 careof=C/O first=JOHN last=JONES | DEAR MARY "
+       "AND JOHN:",
+       "nrName F2 first=MARY last=SMITH / nrName M1 careof=C/O first=JOHN last=JONES | DEAR MARY "
+       "AND JOHN:"},
+  });
+}
+
+TEST_F(ExtendedNameRulesTest, ReverseOrderLastNameIsAllBeforeTheComma) {
+  Check({
+      {kDetectAll, "VELASQUEZ Y GARCIA, JUAN Q PAUL",
+       "nrName U9 first=Y last=VELASQUEZ / nrName M1 first=JUAN middle=Q last=GARCIA",
+       "nrName M1 first=JUAN middle=Q PAUL last=VELASQUEZ Y GARCIA"},
+      {kDetectAll, "SMITH JONES JR, JOHN", "nrName M9 first=JONES middle=JOHN last=SMITH suffix=JR",
+       "nrName M1 first=JOHN last=SMITH JONES suffix=JR"},
+      {kDetectAll, "SMITH, JOHN A, III, JR",
+       "nrName M9 first=SMITH middle=JOHN A last=III suffix=JR",
+       "nrName M1 first=JOHN middle=A last=SMITH suffix=III JR"},
+      // Risk: a comma that only sets off the suffix is no last-name end.
+      {kReverse, "SMITH JOHN, JR", "nrName M1 first=JOHN last=SMITH suffix=JR",
+       "nrName M1 first=JOHN last=SMITH suffix=JR"},
+  });
+}
+
+TEST_F(ExtendedNameRulesTest, ACommaBeforeOnlySuffixesTitlesOrFirmWordsKeepsTheOrder) {
+  Check({
+      {kDetectAll, "JOHN SMITH, CLU, CFP", "nrName U9 first=SMITH last=JOHN prof=CLU CFP",
+       "nrName M1 first=JOHN last=SMITH prof=CLU CFP"},
+      {kDetectAll, "JOHN SMITH, III", "nrName M1 first=JOHN last=SMITH suffix=III",
+       "nrName M1 first=JOHN last=SMITH suffix=III"},
+      {kDetectAll, "ACME TOOLS, INC", "nrName U9 first=TOOLS last=ACME",
+       "nrFirm U9 last=ACME TOOLS INC"},
+      {kDetectAll, "SMITH, JOHN", "nrName M1 first=JOHN last=SMITH",
+       "nrName M1 first=JOHN last=SMITH"},
+  });
+}
+
+TEST_F(ExtendedNameRulesTest, QuotedOrBracketedNicknames) {
+  Check({
+      {kNatural, "BENJAMIN \"BIG BEN\" FRANKLIN", "nrName M1 first=BENJAMIN last=\"BIG",
+       "nrName M1 first=BENJAMIN last=FRANKLIN nick=BIG BEN"},
+      {kDetectAll, "FRANKLIN, BENJAMIN (BEN), JR",
+       "nrName M9 first=FRANKLIN middle=BENJAMIN last=(BEN) suffix=JR",
+       "nrName M1 first=BENJAMIN last=FRANKLIN suffix=JR nick=BEN"},
+      {kNatural, "JOHN \x93JACK\x94 SMITH", "nrName M1 first=JOHN last=\x93JACK\x94",
+       "nrName M1 first=JOHN last=SMITH nick=JACK"},
+      // Risk: unpaired marks and a quoted name at the start are names.
+      {kNatural, "PATRICK O'NEAL", "nrName U9 first=PATRICK last=O'NEAL",
+       "nrName U9 first=PATRICK last=O'NEAL"},
+      {kDetectAll, "\"SMITH JONES\", JOHN", "nrName M9 first=JONES\" middle=JOHN last=\"SMITH",
+       "nrName M1 first=JOHN last=\"SMITH JONES\""},
+  });
+}
+
+TEST_F(ExtendedNameRulesTest, ATitleWithOneWordAndALeadingParticleMakeALastName) {
+  Check({
+      {kCompound, "MR SMITH", "nrName M9 prefix=MR first=SMITH",
+       "nrNameLast M9 prefix=MR last=SMITH"},
+      {kCompound, "SENATOR SMITH JR", "nrName U9 prefix=SENATOR first=SMITH last=JR",
+       "nrNameLast U9 prefix=SENATOR last=SMITH suffix=JR"},
+      {kNatural, "DOS SANTOS", "nrName U9 first=DOS last=SANTOS", "nrNameLast U9 last=DOS SANTOS"},
+      {kNatural, "DR DE LA CRUZ", "nrName U9 prefix=DR first=DE last=LA CRUZ",
+       "nrNameLast U9 prefix=DR last=DE LA CRUZ"},
+      // Risk: a given name after a title with a partner after it, and a
+      // particle that is also a given name, stay first names.
+      {kCompound, "MR JOHN AND MRS MARY SMITH",
+       "nrName M1 prefix=MR first=JOHN last=SMITH / nrName F2 prefix=MRS first=MARY last=SMITH | "
+       "DEAR JOHN AND MARY:",
+       "nrName M1 prefix=MR first=JOHN last=SMITH / nrName F2 prefix=MRS first=MARY last=SMITH | "
+       "DEAR JOHN AND MARY:"},
+      {kNatural, "DEL TORO", "nrName M3 first=DEL last=TORO", "nrName M3 first=DEL last=TORO"},
+  });
+}
+
+TEST_F(ExtendedNameRulesTest, DottedInitialsAndATrailingLetter) {
+  Check({
+      {kDetectAll, "SMITH, J.R.", "nrName U9 last=SMITH suffix=JR",
+       "nrName U9 first=JR last=SMITH"},
+      {kDetectAll, "SMITH, JOHN JR.", "nrName M1 first=JOHN last=SMITH suffix=JR",
+       "nrName M1 first=JOHN last=SMITH suffix=JR"},
+      {kDetect, "ADOLPH D", "nrName U9 first=D last=ADOLPH", "nrName M1 first=ADOLPH last=D"},
+      {kDetect, "SMITH JOHN A", "nrName M1 first=JOHN middle=A last=SMITH",
+       "nrName M1 first=JOHN middle=A last=SMITH"},
+  });
+}
+
+TEST_F(ExtendedNameRulesTest, PhrasesAreReadWhole) {
+  Check({
+      {kNatural, "HIS EXCELLENCY JOHN SMITH", "nrName U9 first=HIS last=EXCELLENCY",
+       "nrName M1 prefix=HIS EXCELLENCY first=JOHN last=SMITH"},
+      {kNatural, "JOHN SMITH LEED AP", "nrName M1 first=JOHN last=SMITH",
+       "nrName M1 first=JOHN last=SMITH prof=LEED AP"},
+      {{.compound = true, .firms = true},
+       "JOHN SMITH AND SONS",
+       "nrName M1 first=JOHN last=SMITH / nrName U9 first=SONS last=SMITH | DEAR JOHN AND SONS:",
+       "nrFirm U9 last=JOHN SMITH AND SONS"},
+      // Risk: a word of a phrase alone is what it is alone.
+      {kNatural, "JOHN EXCELLENCY SMITH", "nrName M1 first=JOHN last=EXCELLENCY",
+       "nrName M1 first=JOHN middle=EXCELLENCY last=SMITH"},
+  });
+}
+
+TEST_F(ExtendedNameRulesTest, ACoupleWithOneTitlePair) {
+  Check({
+      {kCompound, "MR AND MRS JOHN SMITH", "nrName M1 prefix=MR AND MRS first=JOHN last=SMITH",
+       "nrName M1 prefix=MR first=JOHN last=SMITH / nrNameLast U9 prefix=MRS last=SMITH | DEAR MR "
+       "AND MRS SMITH:"},
+      {kCompound, "MR & MISS JOHN AND MARY SMITH",
+       "nrName M1 prefix=MR & MISS first=JOHN last=SMITH / nrName F2 first=MARY last=SMITH | DEAR "
+       "JOHN AND MARY:",
+       "nrName M1 prefix=MR first=JOHN last=SMITH / nrName F2 prefix=MISS first=MARY last=SMITH | "
+       "DEAR MR AND MISS SMITH:"},
+      {kCompound, "DR AND MRS SMITH", "nrNameLast U9 prefix=DR AND MRS last=SMITH",
+       "nrNameLast U9 prefix=DR last=SMITH / nrNameLast U9 prefix=MRS last=SMITH | DEAR DR AND MRS "
+       "SMITH:"},
+      // Risk: without the several-names option the pair stays one prefix.
+      {kNatural, "MR AND MRS JOHN SMITH", "nrName M1 prefix=MR AND MRS first=JOHN last=SMITH",
+       "nrName M1 prefix=MR AND MRS first=JOHN last=SMITH"},
+  });
+}
+
+TEST_F(ExtendedNameRulesTest, AccentsFoldAndShortFirmWordsCountOnlyAtTheEnd) {
+  Check({
+      {kNatural, "JOS\xC9 SMITH", "nrName U9 first=JOS\xC9 last=SMITH",
+       "nrName M1 first=JOS\xC9 last=SMITH"},
+      {kNatural, "jos\xe9 smith", "nrName U9 first=JOS\xE9 last=SMITH",
+       "nrName M1 first=JOS\xC9 last=SMITH"},
+      {{.firms = true}, "AB JONES", "nrFirm U9 last=AB JONES", "nrName U9 first=AB last=JONES"},
+      {{.firms = true},
+       "ACME TOOL CO",
+       "nrFirm U9 last=ACME TOOL CO",
+       "nrFirm U9 last=ACME TOOL CO"},
+      {kNatural, "MISS SMITH", "nrNameLast U9 prefix=MISS last=SMITH",
+       "nrNameLast F9 prefix=MISS last=SMITH"},
+  });
+}
+
+TEST_F(ExtendedNameRulesTest, DetectionSeesTheCareOfPhraseReplaced) {
+  Check({
+      {{.type = lx::ntDetect, .compound = true},
+       "MARY SMITH CARE OF JOHN JONES",
+       "nrName F2 first=MARY last=SMITH",
+       "nrName F2 first=MARY last=SMITH / nrName M1 careof=C/O first=JOHN last=JONES | DEAR MARY "
+       "AND JOHN:"},
+  });
+}
+
+TEST_F(ExtendedNameRulesTest, NoLineMakesAnExtendedParseFail) {
+  std::vector<std::string> lines = lxtest::HostileLines();
+  std::string quotes;
+  for (int i = 0; i < 70; ++i) quotes += i % 2 ? "\"A\" " : "(B, ";
+  for (const char* line : {"\"",
+                           "\"\"",
+                           "( )",
+                           "A \"B",
+                           "\"A\" \"B\"",
+                           "A (B) (C) (D) (E) (F) (G)",
+                           "MR AND",
+                           "AND MR",
+                           "MR AND MRS AND",
+                           ", , JR",
+                           "J.R.",
+                           "X, Y, Z,",
+                           "A. . . B",
+                           "CARE OF CARE OF",
+                           "DE LA",
+                           "JOHN Y",
+                           "Y GARCIA",
+                           "JOHN SMITH AND SONS AND",
+                           "HIS EXCELLENCY",
+                           "MR & MRS & DR",
+                           "\x93\x94 \x91 \x92"})
+    lines.push_back(line);
+  lines.push_back(quotes);
+  parser.Rules = lx::TLxRules::Extended;
+  for (std::uint8_t type = 0; type < 3; ++type) {
+    for (int flags = 0; flags < 32; ++flags) {
+      Apply(parser, {.type = type,
+                     .compound = (flags & 1) != 0,
+                     .firms = (flags & 2) != 0,
+                     .initials = (flags & 4) != 0,
+                     .byPrefix = (flags & 8) != 0,
+                     .commaReverse = (flags & 16) != 0});
+      for (const std::string& line : lines) {
+        ASSERT_NO_THROW(parser.SetInput(line)) << line;
+        ASSERT_GE(parser.NameCount(), 1);
+        ASSERT_LE(parser.NameCount(), 5);
+        for (int i = parser.NameCount() + 1; i <= 5; ++i)
+          ASSERT_EQ(Describe(parser, i), "nrUnknown U9") << line;
+        parser.CompoundSalutation();
+      }
+    }
+  }
 }
 
 }  // namespace

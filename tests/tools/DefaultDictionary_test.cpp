@@ -26,14 +26,22 @@ const std::vector<std::string> kCity = {"city", "--fields",
                                         "city,state_abbr,state_name,zip,fips,zip_ok"};
 const std::vector<std::string> kCase = {"case", "--fields", "cased"};
 // The options a mailing list runs names with: order detected, firms and
-// joint names looked for.
+// joint names looked for. Names run under the library's rules: the decisions
+// below are the dictionary's, which the extended rules build on (their own
+// results are tested with the name parser).
 const std::vector<std::string> kName = {
-    "name",     "--order",
-    "detect",   "--comma-reverse",
-    "--firms",  "--compound-names",
-    "--fields", "care_of,prefix,first,middle,last,suffix,prof_title,gender,result"};
+    "name",
+    "--strict",
+    "--order",
+    "detect",
+    "--comma-reverse",
+    "--firms",
+    "--compound-names",
+    "--fields",
+    "care_of,prefix,first,middle,last,suffix,prof_title,gender,result"};
 const std::vector<std::string> kNaturalName = {
-    "name", "--fields", "care_of,prefix,first,middle,last,suffix,prof_title,gender,result"};
+    "name", "--strict", "--fields",
+    "care_of,prefix,first,middle,last,suffix,prof_title,gender,result"};
 
 // The tab-separated fields lx writes for one line, without the input column.
 std::string Parse(const std::vector<std::string>& command, const std::string& line) {
