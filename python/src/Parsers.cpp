@@ -337,13 +337,13 @@ void Parsers::WriteRecordFlags(Kind kind, ResultBuffer& out) {
     return;
   }
   const FlagSource& source = flagSources_[static_cast<int>(kind)];
-  std::vector<std::size_t> cut;
-  finder_.FindCut(clean, values_, source.widths, [&](std::size_t i) { cut.push_back(i); });
+  cut_.clear();
+  finder_.FindCut(clean, values_, source.widths, [&](std::size_t i) { cut_.push_back(i); });
   const std::vector<std::string_view>& unplaced = finder_.Unplaced(clean, values_, source.leadIns);
-  const std::size_t count = std::min<std::size_t>(cut.size() + unplaced.size(), 255);
+  const std::size_t count = std::min<std::size_t>(cut_.size() + unplaced.size(), 255);
   out.Byte(static_cast<std::uint8_t>(count));
   std::size_t written = 0;
-  for (std::size_t i : cut) {
+  for (std::size_t i : cut_) {
     if (written++ == count) return;
     flag_ = "truncated:" + source.columns[i];
     out.Text(flag_);

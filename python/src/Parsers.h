@@ -100,6 +100,7 @@ class Parsers {
   lx::TLxAddrKey matchCode_, walkKey_;
   lx::ShortString<3> scf_;
   lxtool::RecordFlagFinder finder_;
+  std::vector<std::size_t> cut_;
   std::string flag_;
 };
 
