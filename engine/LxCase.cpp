@@ -64,6 +64,7 @@ void TLxCaser::FreeLookups() {
   LastNames.reset();
   States.reset();
   MacNames.reset();
+  Particles.reset();
 }
 
 void TLxCaser::CreateLookups() {
@@ -72,20 +73,24 @@ void TLxCaser::CreateLookups() {
   auto lastNames = std::make_unique<TLxCaseLn>(DictionaryPath);
   auto states = std::make_unique<TLxCaseStates>(DictionaryPath);
   auto macNames = std::make_unique<TLxCaseMacs>(DictionaryPath);
-  // One pass over the file fills all four, each in file order.
-  const std::array<TLxBaseSearch*, 4> lookups = {exceptions.get(), lastNames.get(), states.get(),
-                                                 macNames.get()};
+  auto particles = std::make_unique<TLxCaseParticles>(DictionaryPath);
+  // One pass over the file fills all five, each in file order.
+  const std::array<TLxBaseSearch*, 5> lookups = {exceptions.get(), lastNames.get(), states.get(),
+                                                 macNames.get(), particles.get()};
   LoadLookups(DictionaryPath, lookups);
   FreeLookups();
   Exceptions = std::move(exceptions);
   LastNames = std::move(lastNames);
   States = std::move(states);
   MacNames = std::move(macNames);
+  Particles = std::move(particles);
 }
 
 void TLxCaser::SetInput(std::string_view text) {
+  kept_ = 0;
   if (Extended()) {
     ProperCaseLatin(text, Input);
+    KeepWritersCase(Trim(text).substr(0, TLxSource::kMaxText));
   } else {
     Input.assign(ProperCase(text).view());
   }
@@ -105,6 +110,69 @@ void ProperCaseLatin(std::string_view text, std::string& out) {
   for (char& c : out) {
     c = after ? LowCaseLatin(c) : UpCaseLatin(c);
     after = IsLatinLetter(c);
+  }
+}
+
+namespace {
+
+// Mac, Mc, De, La... with a capital after small letters: MacMurdo, DeSoto.
+bool HasInnerCapital(std::string_view w) {
+  if (w.size() < 4 || !IsLatinLetter(w[0]) || UpCaseLatin(w[0]) != w[0]) return false;
+  bool small = false;
+  for (std::size_t i = 1; i + 1 < w.size(); ++i) {
+    const char c = w[i];
+    if (!IsLatinLetter(c)) return false;
+    if (LowCaseLatin(c) == c && UpCaseLatin(c) != c) {
+      small = true;
+    } else if (small && IsLatinLetter(w[i + 1]) && LowCaseLatin(w[i + 1]) == w[i + 1] &&
+               UpCaseLatin(w[i + 1]) != w[i + 1]) {
+      return true;
+    } else {
+      return false;
+    }
+  }
+  return false;
+}
+
+bool IsAllSmall(std::string_view w) {
+  for (char c : w)
+    if (!IsLatinLetter(c) || LowCaseLatin(c) != c || UpCaseLatin(c) == c) return false;
+  return !w.empty();
+}
+
+}  // namespace
+
+void TLxCaser::KeepWritersCase(std::string_view text) {
+  bool small = false, capital = false;
+  for (char c : text) {
+    if (!IsLatinLetter(c)) continue;
+    if (UpCaseLatin(c) == c && LowCaseLatin(c) != c) capital = true;
+    if (LowCaseLatin(c) == c && UpCaseLatin(c) != c) small = true;
+  }
+  if (!small || !capital) return;
+  // Input is text proper-cased letter for letter, so the words stand at the
+  // same places in both; the tokenizer splits both at the same blanks.
+  int i = 0;
+  std::size_t start = 0;
+  while (start < text.size() && i < 64) {
+    while (start < text.size() && text[start] == ' ') ++start;
+    if (start >= text.size()) break;
+    std::size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view w = text.substr(start, end - start);
+    const bool followed = text.find_first_not_of(' ', end) != std::string_view::npos;
+    ++i;
+    bool keep = HasInnerCapital(w);
+    if (!keep && followed && IsAllSmall(w) && Particles) {
+      Str255 upper(w);
+      for (char& c : upper) c = UpCaseLatin(c);
+      keep = Particles->Lookup(upper);
+    }
+    if (keep) {
+      Input.replace(start, w.size(), w);
+      kept_ |= std::uint64_t{1} << (i - 1);
+    }
+    start = end;
   }
 }
 
@@ -188,7 +256,8 @@ void TLxCaser::Parse() {
   for (int i = 1; i <= n && k <= Source.WordCount(); ++i) {
     word_ = Source.WordView(k);
     int taken = 1;
-    if (FixWord(word_) && word_ != Source.WordView(k) && Fits(k, word_)) {
+    const bool kept = i <= 64 && (kept_ >> (i - 1) & 1) != 0;
+    if (!kept && FixWord(word_) && word_ != Source.WordView(k) && Fits(k, word_)) {
       const int before = Source.WordCount();
       Source.ReplaceWord(k, word_);
       taken = std::max(1, Source.WordCount() - before + 1);

@@ -65,6 +65,14 @@ class TLxCaseStates : public TLxSimpleSearch {
   std::int32_t ContextId() const override { return ctxStateAbbrev; }
 };
 
+// The last-name particles (VAN, DE, DER ...), which the extended rules read to
+// keep a particle its writer put in lower case.
+class TLxCaseParticles : public TLxSimpleSearch {
+ public:
+  using TLxSimpleSearch::TLxSimpleSearch;
+  std::int32_t ContextId() const override { return ctxCompoundLast; }
+};
+
 class TLxCaser : public TLxBaseParser {
  public:
   explicit TLxCaser(const std::string& path);
@@ -93,17 +101,24 @@ class TLxCaser : public TLxBaseParser {
   std::unique_ptr<TLxCaseLn> LastNames;
   std::unique_ptr<TLxCaseStates> States;
   std::unique_ptr<TLxCaseMacs> MacNames;
+  std::unique_ptr<TLxCaseParticles> Particles;
 
  private:
   bool FixPart(Str255& word);
   bool FixHyphenated(Str255& word);
   // Whether word i can become word without cutting the line at its end.
   bool Fits(int i, std::string_view word) const;
+  // Extended rules: in a line its writer already cased (small and capital
+  // letters both), the words whose case shows intent keep it: a particle in
+  // small letters before another word (Guido van Rossum) and a name with a
+  // capital inside (MacMurdo). Marks them in kept_ by word number.
+  void KeepWritersCase(std::string_view text);
 
   // The word being fixed; a member, so that no word pays for clearing a
   // fresh 255-character buffer.
   Str255 word_;
   Str255 part_;
+  std::uint64_t kept_ = 0;  // bit i-1: word i is written as its writer wrote it
 };
 
 // Extended rules: ProperCase with the accented letters of the code page as

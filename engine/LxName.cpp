@@ -10,8 +10,8 @@ namespace lx {
 
 namespace {
 
-// Parts are joined with blanks, so "blanks removed" means blanks at both ends.
-std::string_view Blanks(std::string_view s) {
+// Parts are joined with blanks, so only blanks need trimming at either end.
+std::string_view TrimBlanksAtEnds(std::string_view s) {
   const std::size_t first = s.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
@@ -429,7 +429,7 @@ std::uint8_t TLxNameParser::DetectOrder() {
   if (!rec.Prefix.empty()) return 0;
 
   const Str255 first = FirstWord();
-  if (Blanks(first).size() == 1) return 0;  // a leading initial: J SMITH
+  if (TrimBlanksAtEnds(first).size() == 1) return 0;  // a leading initial: J SMITH
   const bool firstGiven = IsGiven(first);
 
   if (firstGiven && lastGiven && comma) return 1;
@@ -534,7 +534,7 @@ void TLxNameParser::TakeCareOf() {
     text += ' ';
     DeleteWords(1, 1);
   }
-  Current().CareOf = Blanks(text);
+  Current().CareOf = TrimBlanksAtEnds(text);
 }
 
 void TLxNameParser::TakePrefix() {
@@ -550,7 +550,7 @@ void TLxNameParser::TakePrefix() {
     text += ' ';
     DeleteWords(1, n);
   }
-  Current().Prefix = Blanks(text);
+  Current().Prefix = TrimBlanksAtEnds(text);
 }
 
 void TLxNameParser::TakeFirstName() {
@@ -575,7 +575,7 @@ void TLxNameParser::TakeMiddleName() {
   if (IsAt(kLn2, 1)) return;  // a particle begins the last name
   if (OrderInUse == 0) {
     if (Words() >= 2 && IsAt(kSuffix, 2)) return;  // JOHN SMITH JR
-    if (Words() == 1 && Blanks(Word(1)).size() > 1) return;
+    if (Words() == 1 && TrimBlanksAtEnds(Word(1)).size() > 1) return;
   }
   const Str255 w = Word(1);
   if (IsConjunction(w)) return;
@@ -586,8 +586,8 @@ void TLxNameParser::TakeMiddleName() {
   TLxNameRec& rec = Current();
   rec.Middle = w;
   // A second middle word is taken only as an initial (JOHN A B SMITH).
-  if (Words() > 1 && !IsConjunction(Word(1)) && Blanks(Word(1)).size() == 1) {
-    Str255 middle = Blanks(rec.Middle);
+  if (Words() > 1 && !IsConjunction(Word(1)) && TrimBlanksAtEnds(Word(1)).size() == 1) {
+    Str255 middle = TrimBlanksAtEnds(rec.Middle);
     middle += ' ';
     middle += Word(1);
     rec.Middle = middle;
@@ -632,12 +632,12 @@ void TLxNameParser::TakeSuffix() {
 }
 
 void TLxNameParser::TakeProfTitle() {
-  if (Words() == 0 || IsConjunction(Blanks(Word(1)))) return;
+  if (Words() == 0 || IsConjunction(TrimBlanksAtEnds(Word(1)))) return;
   int n = 0;
   while (n < Words() && IsAt(kJob, n + 1)) ++n;
   if (n >= 1 && IsConjunction(Word(n))) --n;
   if (n < 1) return;
-  Current().ProfTitle = Blanks(JoinWords(1, n));
+  Current().ProfTitle = TrimBlanksAtEnds(JoinWords(1, n));
   DeleteWords(1, n);
 }
 
@@ -657,7 +657,7 @@ Str255 TLxNameParser::FindTitles() {
     }
   }
   if (start == 0) return {};
-  const Str255 text = Blanks(JoinWords(start, count));
+  const Str255 text = TrimBlanksAtEnds(JoinWords(start, count));
   // A lone conjunction held by the title context is no title.
   if (IsConjunction(text)) return {};
   DeleteWords(start, count);
@@ -691,7 +691,7 @@ Str255 TLxNameParser::FindProfTitles() {
     }
   }
   if (start == 0) return {};
-  Str255 text = Blanks(JoinWords(start, count));
+  Str255 text = TrimBlanksAtEnds(JoinWords(start, count));
   const std::string_view lastWord = Word(start + count - 1);
   if (IsConjunction(lastWord)) {
     // The trailing conjunction is cut where its characters first occur, and
@@ -724,7 +724,7 @@ Str255 TLxNameParser::FindCareOf() {
     }
   }
   if (start == 0) return {};
-  const Str255 text = Blanks(JoinWords(start, count));
+  const Str255 text = TrimBlanksAtEnds(JoinWords(start, count));
   DeleteWords(start, count);
   return text;
 }
@@ -751,13 +751,13 @@ void TLxNameParser::FinishName() {
     if (n > 1 && InitialsSource.WordLength(n) == 2) {
       rec.First = InitialsSource.WordView(n);
       InitialsSource.DeleteWord(n);
-      rec.Prefix = Blanks(InitialsSource.GetText());
+      rec.Prefix = TrimBlanksAtEnds(InitialsSource.GetText());
       if (GenderByPrefix) GenderByPrefixRule();
     }
   }
   // JA SMITH: a two-letter first name that is no given name is two initials.
-  if (Blanks(rec.First).size() == 2 && !IsGiven(rec.First) && rec.Middle.empty()) {
-    const Str30 first = Blanks(rec.First);
+  if (TrimBlanksAtEnds(rec.First).size() == 2 && !IsGiven(rec.First) && rec.Middle.empty()) {
+    const Str30 first = TrimBlanksAtEnds(rec.First);
     rec.Middle = first.view().substr(1, 1);
     rec.First = first.view().substr(0, 1);
   }
@@ -773,13 +773,14 @@ void TLxNameParser::GenderByPrefixRule(TLxNameRec& rec) {
     rec.Gender = 'M';
   } else if (rec.Prefix == "MS") {
     rec.Gender = 'F';
-  } else if (const TLxNameIndex::Entry* t = Extended() ? Find(Blanks(rec.Prefix)) : nullptr;
+  } else if (const TLxNameIndex::Entry* t =
+                 Extended() ? Find(TrimBlanksAtEnds(rec.Prefix)) : nullptr;
              t != nullptr && (t->contexts & kTitle) && t->titleGender != 0) {
     // Extended: the gender a one-title prefix implies (MRS, SISTER, LORD).
     rec.Gender = t->titleGender == TLxNameIndex::kMale ? 'M' : 'F';
   } else if (rec.Middle.size() > 1) {
     // The first word of the middle name decides (MARY ANN counts as MARY).
-    const std::string_view middle = Blanks(rec.Middle);
+    const std::string_view middle = TrimBlanksAtEnds(rec.Middle);
     const TLxNameIndex::Entry* e = Find(middle.substr(0, middle.find(' ')));
     if (e != nullptr && (e->contexts & kGiven)) rec.Gender = TLxGenderize::GenderOf(e->genderLevel);
   }
@@ -793,21 +794,21 @@ bool TLxNameParser::SalutationOfType(std::uint8_t type, int i, std::size_t maxLe
   switch (type) {
     case stPrefixLast:
       if (r.Prefix.empty() || r.Last.empty()) return false;
-      body = Blanks(r.Prefix);
+      body = TrimBlanksAtEnds(r.Prefix);
       body += ' ';
-      body += Blanks(r.Last);
+      body += TrimBlanksAtEnds(r.Last);
       break;
     case stFirst:
       if (r.First.size() < 2) return false;
-      body = Blanks(r.First);
+      body = TrimBlanksAtEnds(r.First);
       break;
     case stFullname: {
       const Str255 full = FullName(i);
       if (full.empty()) return false;
       if (r.NameResult == nrFamily) {
-        body = Blanks(r.Last);
+        body = TrimBlanksAtEnds(r.Last);
         body += ' ';
-        body += Blanks(r.Suffix);
+        body += TrimBlanksAtEnds(r.Suffix);
       } else {
         body = full;
       }
@@ -819,9 +820,9 @@ bool TLxNameParser::SalutationOfType(std::uint8_t type, int i, std::size_t maxLe
     default:
       return false;
   }
-  out = Blanks(SalutationPrefix);
+  out = TrimBlanksAtEnds(SalutationPrefix);
   out += ' ';
-  out += Blanks(body);
+  out += TrimBlanksAtEnds(body);
   out += SalutationSuffix;
   out.truncate(maxLength);
   return true;
@@ -831,11 +832,11 @@ Str255 TLxNameParser::Salutation(int i) const {
   const TLxNameRec& r = Name(i);
   Str255 out;
   if (r.NameResult == nrFamily) {
-    out = Blanks(SalutationPrefix);
+    out = TrimBlanksAtEnds(SalutationPrefix);
     out += ' ';
-    out += Blanks(r.Last);
+    out += TrimBlanksAtEnds(r.Last);
     out += ' ';
-    out += Blanks(r.Suffix);
+    out += TrimBlanksAtEnds(r.Suffix);
     out += SalutationSuffix;
     return out;
   }
@@ -854,18 +855,18 @@ Str255 TLxNameParser::CompoundSalutation() const {
   if (name_count_ < 2) return {};
   if (couple_ && names_[0].Last == names_[1].Last && !names_[0].Last.empty()) {
     // One title pair for two people: DEAR MR AND MRS SMITH:
-    Str255 out = Blanks(SalutationPrefix);
+    Str255 out = TrimBlanksAtEnds(SalutationPrefix);
     out += ' ';
-    out += Blanks(names_[0].Prefix);
+    out += TrimBlanksAtEnds(names_[0].Prefix);
     out += " AND ";
-    out += Blanks(names_[1].Prefix);
+    out += TrimBlanksAtEnds(names_[1].Prefix);
     out += ' ';
-    out += Blanks(names_[0].Last);
+    out += TrimBlanksAtEnds(names_[0].Last);
     out += SalutationSuffix;
     return out;
   }
   const auto counts = [](const TLxNameRec& r) {
-    return r.NameResult != nrFirm && Blanks(r.First).size() >= 2;
+    return r.NameResult != nrFirm && TrimBlanksAtEnds(r.First).size() >= 2;
   };
   int n = 0;
   for (int i = 0; i < name_count_; ++i)
@@ -876,16 +877,16 @@ Str255 TLxNameParser::CompoundSalutation() const {
   for (int i = 0; i < name_count_; ++i) {
     if (!counts(names_[i])) continue;
     ++j;
-    list += Blanks(names_[i].First);
+    list += TrimBlanksAtEnds(names_[i].First);
     if (j == n - 1) {
       list += " AND ";
     } else if (j < n) {
       list += ", ";
     }
   }
-  Str255 out = Blanks(SalutationPrefix);
+  Str255 out = TrimBlanksAtEnds(SalutationPrefix);
   out += ' ';
-  out += Blanks(list);
+  out += TrimBlanksAtEnds(list);
   out += SalutationSuffix;
   return out;
 }
@@ -1022,7 +1023,7 @@ void TLxNameParser::TakeNicknames() {
     }
     if (last == 0) continue;
     Str255 text = JoinWords(i, last - i + 1);
-    text = Blanks(text.view().substr(1, text.size() - 2));
+    text = TrimBlanksAtEnds(text.view().substr(1, text.size() - 2));
     if (nickname_count_ < kMaxNames) nicknames_[nickname_count_++] = {Str30(text), conjunctions};
     DeleteWords(i, last - i + 1);
     --i;
@@ -1117,7 +1118,7 @@ bool TLxNameParser::TakeTitleAndOneWord(int end) {
 bool TLxNameParser::TakeParticleLastName(int end) {
   // DOS SANTOS, DE LA CRUZ: a name that opens with a particle is a last name.
   if (end < 2 || !IsParticleAt(1) || IsAt(kGiven, 1)) return false;
-  StoreLastName(Blanks(JoinWords(1, end)));
+  StoreLastName(TrimBlanksAtEnds(JoinWords(1, end)));
   DeleteWords(1, end);
   return true;
 }
@@ -1152,7 +1153,7 @@ int TLxNameParser::TakeLastWords(int end) {
 void TLxNameParser::TakeMiddleWords(int end) {
   // Every word between the first and the last name is the middle name.
   if (end < 1) return;
-  Current().Middle = Blanks(JoinWords(1, end));
+  Current().Middle = TrimBlanksAtEnds(JoinWords(1, end));
   DeleteWords(1, end);
 }
 

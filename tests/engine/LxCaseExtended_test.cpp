@@ -47,4 +47,21 @@ TEST(CaseExtendedTest, PartsOfHyphenatedNamesAreCasedOnTheirOwn) {
   });
 }
 
+TEST(CaseExtendedTest, ALineItsWriterCasedKeepsTheCaseThatShowsIntent) {
+  Check({
+      {"Guido van Rossum", "Guido Van Rossum", "Guido van Rossum"},
+      {"Ludwig van der Post", "Ludwig Van der Post", "Ludwig van der Post"},
+      {"Mary MacMurdo", "Mary Macmurdo", "Mary MacMurdo"},
+      {"Hernando DeSoto", "Hernando Desoto", "Hernando DeSoto"},
+      // Risk: a particle at the end, a capital particle, a line in one case,
+      // and a small word that is no particle are cased as before.
+      {"Anthony de", "Anthony De", "Anthony De"},
+      {"John De Smith", "John De Smith", "John De Smith"},
+      {"guido van rossum", "Guido Van Rossum", "Guido Van Rossum"},
+      {"GUIDO VAN ROSSUM", "Guido Van Rossum", "Guido Van Rossum"},
+      {"john Smith", "John Smith", "John Smith"},
+      {"JoHN SMITH", "John Smith", "John Smith"},
+  });
+}
+
 }  // namespace
