@@ -9,8 +9,11 @@ rm -rf "$work"
 mkdir -p "$work"
 for signal in INT TERM; do
   echo "old" >"$work/out.csv"
-  # Standard input that stays open: lx has created its temporary file and waits.
-  sleep 60 | "$lx" name --quiet --dict "$dictionary" -o "$work/out.csv" &
+  # Standard input that stays open and empty: lx has created its temporary file and waits.
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  exec 3<>"$fifo"
+  "$lx" name --quiet --dict "$dictionary" -o "$work/out.csv" <"$fifo" &
   job=$!
   for _ in $(seq 200); do
     [ "$(ls -A "$work" | wc -l)" -gt 1 ] && break
@@ -19,8 +22,8 @@ for signal in INT TERM; do
   [ "$(ls -A "$work" | wc -l)" -gt 1 ] || { echo "lx made no temporary file"; exit 1; }
   kill -s "$signal" "$job"
   wait "$job" 2>/dev/null || true
-  kill %1 2>/dev/null || true  # the sleep of the same job
-  wait 2>/dev/null || true
+  exec 3>&-
+  rm -f "$fifo"
   left=$(ls -A "$work")
   [ "$left" = "out.csv" ] || { echo "after SIG$signal: $left"; exit 1; }
   [ "$(cat "$work/out.csv")" = "old" ] || { echo "after SIG$signal out.csv changed"; exit 1; }
