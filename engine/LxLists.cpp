@@ -24,25 +24,6 @@ std::uint64_t FoldedPrefix(std::string_view s) {
   return p;
 }
 
-// ASCII a to z of the 8 bytes upper-cased at once; other bytes unchanged.
-constexpr std::uint64_t FoldChunk(std::uint64_t x) {
-  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-  const std::uint64_t heptets = x & kLow7;
-  const std::uint64_t atLeastA = heptets + 0x1F1F1F1F1F1F1F1Full;  // high bit: >= 'a'
-  const std::uint64_t aboveZ = heptets + 0x0505050505050505ull;    // high bit: > 'z'
-  const std::uint64_t lower = atLeastA & ~aboveZ & ~x & kHigh;
-  return x ^ (lower >> 2);
-}
-
-// Up to 8 bytes, the first in the lowest byte, zero-padded.
-std::uint64_t LoadChunk(const char* p, std::size_t n) {
-  std::uint64_t x = 0;
-  for (std::size_t i = 0; i < n; ++i)
-    x |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-  return x;
-}
-
 struct KeyCode {
   std::uint64_t head;  // the folded first 8 bytes
   std::uint64_t hash;  // of every folded byte and the length

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "LxUtils.h"
+
 namespace lx {
 
 void TLxGenderize::AddRecord(const TLxDictRecord& record) {
@@ -59,30 +61,6 @@ char TLxGenderize::GenderOf(char level) {
       return 'U';
   }
 }
-
-namespace {
-
-// Upper-cases the ASCII letters among 8 bytes at once; bytes 128 to 255 and
-// everything else stay as they are.
-constexpr std::uint64_t FoldChunk(std::uint64_t x) {
-  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-  const std::uint64_t heptets = x & kLow7;
-  const std::uint64_t atLeastA = heptets + 0x1F1F1F1F1F1F1F1Full;  // high bit: >= 'a'
-  const std::uint64_t aboveZ = heptets + 0x0505050505050505ull;    // high bit: > 'z'
-  const std::uint64_t lower = atLeastA & ~aboveZ & ~x & kHigh;
-  return x ^ (lower >> 2);
-}
-
-// Up to 8 bytes, the first in the lowest byte, zero-padded.
-std::uint64_t LoadChunk(const char* p, std::size_t n) {
-  std::uint64_t x = 0;
-  for (std::size_t i = 0; i < n; ++i)
-    x |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-  return x;
-}
-
-}  // namespace
 
 void TLxNameIndex::Clear() {
   keys_.clear();
