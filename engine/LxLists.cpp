@@ -24,21 +24,22 @@ std::uint64_t FoldedPrefix(std::string_view s) {
   return p;
 }
 
-struct KeyCode {
-  std::uint64_t head;  // the folded first 8 bytes
-  std::uint64_t hash;  // of every folded byte and the length
-};
-
-KeyCode CodeOf(std::string_view key) {
-  const std::size_t n = key.size();
-  KeyCode code{FoldChunk(LoadChunk(key.data(), std::min<std::size_t>(8, n))), 0};
-  std::uint64_t h = (code.head ^ (n * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull;
-  for (std::size_t i = 8; i < n; i += 8) {
-    h ^= FoldChunk(LoadChunk(key.data() + i, std::min<std::size_t>(8, n - i)));
-    h *= 0xC4CEB9FE1A85EC53ull;
-  }
-  code.hash = h ^ (h >> 31);
-  return code;
+// ASCII a to z of the 8 bytes upper-cased at once; other bytes unchanged.
+constexpr std::uint64_t FoldChunk(std::uint64_t x) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  const std::uint64_t heptets = x & kLow7;
+  const std::uint64_t atLeastA = heptets + 0x1F1F1F1F1F1F1F1Full;  // high bit: >= 'a'
+  const std::uint64_t aboveZ = heptets + 0x0505050505050505ull;    // high bit: > 'z'
+  const std::uint64_t lower = atLeastA & ~aboveZ & ~x & kHigh;
+  return x ^ (lower >> 2);
+}
+// Up to 8 bytes of p, the first in the lowest byte, zero-padded.
+std::uint64_t LoadChunk(const char* p, std::size_t n) {
+  std::uint64_t x = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    x |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+  return x;
 }
 
 std::string_view AsKey(std::string_view key) {
@@ -55,6 +56,18 @@ int CompareWithPrefix(std::uint64_t pa, std::string_view a, std::uint64_t pb, st
 }
 
 }  // namespace
+
+TLxKeyCode KeyCodeOf(std::string_view key) {
+  const std::size_t n = key.size();
+  TLxKeyCode code{FoldChunk(LoadChunk(key.data(), std::min<std::size_t>(8, n))), 0};
+  std::uint64_t h = (code.head ^ (n * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull;
+  for (std::size_t i = 8; i < n; i += 8) {
+    h ^= FoldChunk(LoadChunk(key.data() + i, std::min<std::size_t>(8, n - i)));
+    h *= 0xC4CEB9FE1A85EC53ull;
+  }
+  code.hash = h ^ (h >> 31);
+  return code;
+}
 
 int CompareKeys(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
@@ -89,7 +102,7 @@ void TLxList::BuildProbeTable() {
   mask_ = size - 1;
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const std::string_view key = items_[i]->Key.view();
-    const KeyCode code = CodeOf(key);
+    const TLxKeyCode code = KeyCodeOf(key);
     std::size_t k = code.hash & mask_;
     while (slots_[k].item != 0) k = (k + 1) & mask_;
     slots_[k] =
@@ -98,7 +111,7 @@ void TLxList::BuildProbeTable() {
 }
 
 TLxItem* TLxList::Probe(std::string_view key) const {
-  const KeyCode code = CodeOf(key);
+  const TLxKeyCode code = KeyCodeOf(key);
   for (std::size_t k = code.hash & mask_;; k = (k + 1) & mask_) {
     const Slot& slot = slots_[k];
     if (slot.item == 0) return nullptr;

@@ -30,6 +30,14 @@
 
 namespace lx {
 
+// What the look-ups' hash tables know of a key, without regard to ASCII case:
+// its folded first 8 bytes and a hash of every folded byte and the length.
+struct TLxKeyCode {
+  std::uint64_t head;
+  std::uint64_t hash;
+};
+TLxKeyCode KeyCodeOf(std::string_view key);
+
 class TLxList;
 
 class TLxItem {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "LxUtils.h"
-
 namespace lx {
 
 void TLxGenderize::AddRecord(const TLxDictRecord& record) {
@@ -68,24 +66,12 @@ void TLxNameIndex::Clear() {
   mask_ = 0;
 }
 
-TLxNameIndex::KeyCode TLxNameIndex::Code(std::string_view key) {
-  const std::size_t n = key.size();
-  KeyCode code{FoldChunk(LoadChunk(key.data(), std::min<std::size_t>(8, n))), 0};
-  std::uint64_t h = (code.head ^ (n * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull;
-  for (std::size_t i = 8; i < n; i += 8) {
-    h ^= FoldChunk(LoadChunk(key.data() + i, std::min<std::size_t>(8, n - i)));
-    h *= 0xC4CEB9FE1A85EC53ull;
-  }
-  code.hash = h ^ (h >> 31);
-  return code;
-}
-
-bool TLxNameIndex::Matches(const Entry& slot, std::string_view key, const KeyCode& code) const {
+bool TLxNameIndex::Matches(const Entry& slot, std::string_view key, const TLxKeyCode& code) const {
   if (slot.head != code.head || slot.length != key.size()) return false;
   return key.size() <= 8 || CompareKeys(keys_[slot.key - 1].substr(8), key.substr(8)) == 0;
 }
 
-TLxNameIndex::Entry& TLxNameIndex::SlotOf(std::string_view key, const KeyCode& code) {
+TLxNameIndex::Entry& TLxNameIndex::SlotOf(std::string_view key, const TLxKeyCode& code) {
   for (std::size_t i = code.hash & mask_;; i = (i + 1) & mask_) {
     Entry& slot = slots_[i];
     if (slot.key == 0 || Matches(slot, key, code)) return slot;
@@ -97,7 +83,7 @@ void TLxNameIndex::Rehash(std::size_t slotCount) {
   old.swap(slots_);
   mask_ = slotCount - 1;
   for (const Entry& e : old)
-    if (e.key != 0) SlotOf(keys_[e.key - 1], Code(keys_[e.key - 1])) = e;
+    if (e.key != 0) SlotOf(keys_[e.key - 1], KeyCodeOf(keys_[e.key - 1])) = e;
 }
 
 void TLxNameIndex::Add(TLxSimpleSearch& lookup, std::uint8_t contextBit) {
@@ -126,7 +112,7 @@ void TLxNameIndex::Add(TLxSimpleSearch& lookup, std::uint8_t contextBit) {
 
 TLxNameIndex::Entry& TLxNameIndex::EntryOf(std::string_view key) {
   if (slots_.size() < 2 * (keys_.size() + 1)) Rehash(slots_.empty() ? 64 : 2 * slots_.size());
-  const KeyCode code = Code(key);
+  const TLxKeyCode code = KeyCodeOf(key);
   Entry& e = SlotOf(key, code);
   if (e.key == 0) {
     keys_.push_back(key);
@@ -152,7 +138,7 @@ void TLxNameIndex::MarkPhrase(std::string_view phrase) {
 const TLxNameIndex::Entry* TLxNameIndex::Find(std::string_view word) const {
   if (slots_.empty()) return nullptr;
   word = word.substr(0, Str41::capacity());
-  const KeyCode code = Code(word);
+  const TLxKeyCode code = KeyCodeOf(word);
   for (std::size_t i = code.hash & mask_;; i = (i + 1) & mask_) {
     const Entry& slot = slots_[i];
     if (slot.key == 0) return nullptr;

@@ -125,19 +125,13 @@ class TLxNameIndex {
   const Entry* Find(std::string_view word) const;
 
  private:
-  struct KeyCode {
-    std::uint64_t head;
-    std::uint64_t hash;
-  };
-
   std::vector<std::string_view> keys_;
   std::vector<Entry> slots_;
   std::size_t mask_ = 0;
 
-  static KeyCode Code(std::string_view key);
   void Rehash(std::size_t slotCount);
-  Entry& SlotOf(std::string_view key, const KeyCode& code);
-  bool Matches(const Entry& slot, std::string_view key, const KeyCode& code) const;
+  Entry& SlotOf(std::string_view key, const TLxKeyCode& code);
+  bool Matches(const Entry& slot, std::string_view key, const TLxKeyCode& code) const;
   // The entry of key, added without context bits when it is new.
   Entry& EntryOf(std::string_view key);
   void MarkPhrase(std::string_view phrase);

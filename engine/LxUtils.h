@@ -4,8 +4,6 @@
 // allocate, and a result longer than 255 characters is cut.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string_view>
 
 #include "LxTypes.h"
@@ -55,25 +53,6 @@ constexpr char LowCaseLatin(char c) {
 // ñ -> N); Æ, Œ, Ð, Þ and ß have none and come back upper-cased. Other bytes
 // come back upper-cased as UpCase gives them.
 char FoldAccent(char c);
-
-// The look-ups' hashing, eight bytes at a time: ASCII a to z of the 8 bytes
-// upper-cased at once, bytes 128 to 255 and everything else unchanged.
-constexpr std::uint64_t FoldChunk(std::uint64_t x) {
-  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-  const std::uint64_t heptets = x & kLow7;
-  const std::uint64_t atLeastA = heptets + 0x1F1F1F1F1F1F1F1Full;  // high bit: >= 'a'
-  const std::uint64_t aboveZ = heptets + 0x0505050505050505ull;    // high bit: > 'z'
-  const std::uint64_t lower = atLeastA & ~aboveZ & ~x & kHigh;
-  return x ^ (lower >> 2);
-}
-// Up to 8 bytes of p, the first in the lowest byte, zero-padded.
-inline std::uint64_t LoadChunk(const char* p, std::size_t n) {
-  std::uint64_t x = 0;
-  for (std::size_t i = 0; i < n; ++i)
-    x |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-  return x;
-}
 
 std::string_view Trim(std::string_view s);
 
