@@ -24,6 +24,8 @@ bool IsWordChar(char c) {
 // Calls fn with each word of text until it returns false.
 template <typename Fn>
 void ForEachWord(std::string_view text, Fn fn) {
+  // Results are often padded with blanks to their width.
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   std::size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && !IsWordChar(text[i])) ++i;
@@ -73,9 +75,12 @@ const std::vector<std::string_view>& RecordFlagFinder::Unplaced(
   leadWords_.clear();
   unplaced_.clear();
   // Most often every word stands in some result as written: nothing more to
-  // look at. Neighbouring words tend to stand in the same result, so the
-  // search starts where the last word was found.
+  // look at. Most words stand in the longest result (a full name, a street)
+  // and neighbouring words in the same one, so the search starts there and
+  // then where the last word was found.
   std::size_t hint = 0;
+  for (std::size_t i = 1; i < values.size(); ++i)
+    if (values[i].size() > values[hint].size()) hint = i;
   const auto found = [&](std::string_view w) {
     if (hint < values.size() && values[hint].find(w) != std::string_view::npos) return true;
     for (std::size_t i = 0; i < values.size(); ++i) {
