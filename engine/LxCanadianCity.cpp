@@ -214,17 +214,44 @@ bool TLxCanadianCityParser::ExtractProvinceExtended() {
 void TLxCanadianCityParser::ExtractProvince() {
   ProvName.clear();
   ProvAbbr.clear();
-  if (Extended() && ProvLookup && ExtractProvinceExtended()) {
-    City = Source.GetText();
-    return;
-  }
-  const int n = Source.WordCount();
-  if (n > 0 && ProvLookup && ProvLookup->Lookup(Source.WordView(n))) {
-    ProvAbbr = Source.WordView(n);
-    for (char c : ProvLookup->Found->Target.view()) ProvName += UpCase(c);
-    Source.DeleteWord(n);
+  if (!(Extended() && ProvLookup && ExtractProvinceExtended())) {
+    const int n = Source.WordCount();
+    if (n > 0 && ProvLookup && ProvLookup->Lookup(Source.WordView(n))) {
+      ProvAbbr = Source.WordView(n);
+      for (char c : ProvLookup->Found->Target.view()) ProvName += UpCase(c);
+      Source.DeleteWord(n);
+    }
   }
   City = Source.GetText();
+  if (Extended()) SpellOutLeadingDirection();
+}
+
+void TLxCanadianCityParser::SpellOutLeadingDirection() {
+  // Place names are written in full (EAST YORK, NORTH VANCOUVER); a lone N, S,
+  // E or W before another word can only be that direction cut short.
+  if (Source.WordCount() < 2 || Source.WordView(1).size() != 1) return;
+  std::string_view direction;
+  switch (Source.WordView(1)[0]) {
+    case 'N':
+      direction = "NORTH";
+      break;
+    case 'S':
+      direction = "SOUTH";
+      break;
+    case 'E':
+      direction = "EAST";
+      break;
+    case 'W':
+      direction = "WEST";
+      break;
+    default:
+      return;
+  }
+  const std::string_view rest = City.view().substr(1);
+  if (direction.size() + rest.size() > City.kCapacity) return;
+  decltype(City) spelled(direction);
+  spelled += rest;
+  City = spelled;
 }
 
 }  // namespace lx

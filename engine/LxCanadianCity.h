@@ -65,6 +65,9 @@ class TLxCanadianCityParser : public TLxBaseParser {
   // Extended rules: a province written out in English or French, or by an
   // old or a current code, at the end of the line; true when one was taken.
   bool ExtractProvinceExtended();
+  // Extended rules: a city that begins with N, S, E or W cut short (E YORK)
+  // is written with the direction in full.
+  void SpellOutLeadingDirection();
 };
 
 }  // namespace lx

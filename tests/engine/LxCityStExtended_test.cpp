@@ -114,4 +114,17 @@ TEST(CanadianLineExtendedTest, PostalCodesWithAHyphenOrInLowerCase) {
   });
 }
 
+TEST(CanadianLineExtendedTest, ALeadingDirectionIsSpelledOut) {
+  Check<lx::TLxCanadianCityParser>({
+      {"e York ON", "E YORK|ON|ONTARIO|", "EAST YORK|ON|ONTARIO|"},
+      {"N Vancouver BC V7L 1A1", "N VANCOUVER|BC|BRITISH COLUMBIA|V7L 1A1",
+       "NORTH VANCOUVER|BC|BRITISH COLUMBIA|V7L 1A1"},
+      // Risk: only a lone letter before another word, and only where the name fits.
+      {"W ON", "W|ON|ONTARIO|", "W|ON|ONTARIO|"},
+      {"St Catharines ON", "ST CATHARINES|ON|ONTARIO|", "ST CATHARINES|ON|ONTARIO|"},
+      {"S Abcdefghijklmnopq ON", "S ABCDEFGHIJKLMNOPQ|ON|ONTARIO|",
+       "S ABCDEFGHIJKLMNOPQ|ON|ONTARIO|"},
+  });
+}
+
 }  // namespace
