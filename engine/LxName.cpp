@@ -12,9 +12,17 @@ namespace {
 
 // Parts are joined with blanks, so only blanks need trimming at either end.
 std::string_view TrimBlanksAtEnds(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// Appends what TrimBlanksAtEnds gives for a + " " + b, for a and b without
+// blanks at their ends: the blank only between two texts.
+void AppendJoined(Str255& out, std::string_view a, std::string_view b) {
+  out += a;
+  if (!a.empty() && !b.empty()) out += ' ';
+  out += b;
 }
 
 const TLxNameRec kResetRecord{};
@@ -25,11 +33,17 @@ const TLxNameRec kResetRecord{};
 class CollapsedText {
  public:
   void Append(std::string_view s) {
-    for (const char c : s) {
-      if (n_ == 0 ? static_cast<unsigned char>(c) <= 32 : c == ' ' && data_[n_ - 1] == ' ')
-        continue;
-      if (n_ < sizeof data_) data_[n_++] = c;
+    std::size_t i = 0;
+    std::size_t n = n_;  // a local count: stores of chars may alias a member
+    if (n == 0)
+      while (i < s.size() && static_cast<unsigned char>(s[i]) <= 32) ++i;
+    // From here on a blank is dropped only after a blank.
+    for (; i < s.size() && n < sizeof data_; ++i) {
+      const char c = s[i];
+      if (c == ' ' && data_[n - 1] == ' ') continue;
+      data_[n++] = c;
     }
+    n_ = n;
   }
   void TrimEnd() {
     while (n_ > 0 && static_cast<unsigned char>(data_[n_ - 1]) <= 32) --n_;
@@ -122,13 +136,14 @@ void TLxNameParser::DeleteWords(int i, int n) {
   const std::uint64_t below = looked_up_ & ((std::uint64_t{1} << (i - 1)) - 1);
   const std::uint64_t above = i - 1 + n < 64 ? looked_up_ >> (i - 1 + n) << (i - 1) : 0;
   looked_up_ = below | above;
-  std::copy(entries_.begin() + i + n, entries_.begin() + before + 1, entries_.begin() + i);
+  // Plain loops: a line has a few words, too few to pay for a library call.
+  for (int k = i + n; k <= before; ++k) entries_[k - n] = entries_[k];
   if (!Extended()) return;
   // A comma after the last deleted word now follows the word before them:
   // SMITH JR, JOHN without JR is SMITH, JOHN.
   if (i > 1 && Marked(i + n - 1, kCommaAfter)) marks_[i - 1] |= kCommaAfter;
-  std::copy(marks_.begin() + i + n, marks_.begin() + before + 1, marks_.begin() + i);
-  std::fill(marks_.begin() + before - n + 1, marks_.begin() + before + 1, std::uint8_t{0});
+  for (int k = i + n; k <= before; ++k) marks_[k - n] = marks_[k];
+  for (int k = before - n + 1; k <= before; ++k) marks_[k] = 0;
 }
 
 const TLxNameIndex::Entry* TLxNameParser::LookUp(int i) {
@@ -572,7 +587,6 @@ void TLxNameParser::TakePrefix() {
 
 void TLxNameParser::TakeFirstName() {
   if (Words() == 0) return;
-  const Str255 w = Word(1);
   char gender = 'U';
   char level = '9';
   const TLxNameIndex::Entry* e = At(1);
@@ -580,9 +594,9 @@ void TLxNameParser::TakeFirstName() {
     level = e->genderLevel;
     gender = TLxGenderize::GenderOf(level);
   }
-  DeleteWords(1, 1);
   TLxNameRec& rec = Current();
-  rec.First = w;
+  rec.First = Word(1);
+  DeleteWords(1, 1);
   rec.Gender = gender;
   rec.GenderLevel = level;
 }
@@ -807,39 +821,41 @@ bool TLxNameParser::SalutationOfType(std::uint8_t type, int i, std::size_t maxLe
                                      Str255& out) const {
   out.clear();
   const TLxNameRec& r = Name(i);
-  Str255 body;
+  // The prefix, a blank, the body trimmed of blanks and the suffix, written
+  // straight into out once the body is known to exist.
+  const auto begin = [&] {
+    out = TrimBlanksAtEnds(SalutationPrefix);
+    out += ' ';
+  };
   switch (type) {
     case stPrefixLast:
       if (r.Prefix.empty() || r.Last.empty()) return false;
-      body = TrimBlanksAtEnds(r.Prefix);
-      body += ' ';
-      body += TrimBlanksAtEnds(r.Last);
+      begin();
+      AppendJoined(out, TrimBlanksAtEnds(r.Prefix), TrimBlanksAtEnds(r.Last));
       break;
     case stFirst:
       if (r.First.size() < 2) return false;
-      body = TrimBlanksAtEnds(r.First);
+      begin();
+      out += TrimBlanksAtEnds(r.First);
       break;
     case stFullname: {
       const Str255 full = FullName(i);
       if (full.empty()) return false;
+      begin();
       if (r.NameResult == nrFamily) {
-        body = TrimBlanksAtEnds(r.Last);
-        body += ' ';
-        body += TrimBlanksAtEnds(r.Suffix);
+        AppendJoined(out, TrimBlanksAtEnds(r.Last), TrimBlanksAtEnds(r.Suffix));
       } else {
-        body = full;
+        out += full;  // no blanks at its ends
       }
       break;
     }
     case stText:
-      body = SalutationText;
+      begin();
+      out += TrimBlanksAtEnds(SalutationText);
       break;
     default:
       return false;
   }
-  out = TrimBlanksAtEnds(SalutationPrefix);
-  out += ' ';
-  out += TrimBlanksAtEnds(body);
   out += SalutationSuffix;
   out.truncate(maxLength);
   return true;
@@ -964,6 +980,9 @@ void TLxNameParser::MarkWords(bool replaced) {
         periods = false;
       }
       seen |= kind;
+      // The rest of the run of word bytes.
+      while (p + 1 < input.size() && kBytes[static_cast<unsigned char>(input[p + 1])] != 0)
+        seen |= kBytes[static_cast<unsigned char>(input[++p])];
       continue;
     }
     if (c == '\0') break;
