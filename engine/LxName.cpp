@@ -121,6 +121,10 @@ const TLxNameRec& TLxNameParser::Name(int i) const {
 
 void TLxNameParser::PrepareSource() {
   TLxBaseParser::PrepareSource();
+  ResetParse();
+}
+
+void TLxNameParser::ResetParse() {
   looked_up_ = 0;
   ClearNames();
   couple_title_.clear();
@@ -138,6 +142,8 @@ void TLxNameParser::DeleteWords(int i, int n) {
   looked_up_ = below | above;
   // Plain loops: a line has a few words, too few to pay for a library call.
   for (int k = i + n; k <= before; ++k) entries_[k - n] = entries_[k];
+  if (origins_)
+    for (int k = i + n; k <= before; ++k) origin_[k - n] = origin_[k];
   if (!Extended()) return;
   // A comma after the last deleted word now follows the word before them:
   // SMITH JR, JOHN without JR is SMITH, JOHN.
@@ -150,6 +156,11 @@ const TLxNameIndex::Entry* TLxNameParser::LookUp(int i) {
   if (i < 1 || i > Words()) return Find(Word(i));  // throws as Word does
   entries_[i] = Find(Word(i));
   looked_up_ |= std::uint64_t{1} << (i - 1);
+  if (origins_) {
+    const int k = origin_[i];
+    first_entries_[k] = entries_[i];
+    first_looked_up_ |= std::uint64_t{1} << (k - 1);
+  }
   return entries_[i];
 }
 
@@ -231,11 +242,26 @@ bool TLxNameParser::NextRecord() {
 }
 
 void TLxNameParser::Parse() {
+  const std::string_view line = std::string_view(Input).substr(0, TLxSource::kMaxText);
+  // The tokenizer keeps a text equal to the new line as it is; only a line
+  // it cleans can be taken back from a snapshot below.
+  const bool cleans = Source.Dirty() || line != Source.GetText();
   TLxBaseParser::Parse();
+  prepared_saved_ = NameType == ntDetect && cleans;
+  if (prepared_saved_) Source.Save(prepared_);
   const int length = Source.TextLength();
   Source.ApplyReplacements();
   const bool replaced = Source.TextLength() != length;
   looked_up_ = 0;
+  // Detection's look-ups are kept by word number as the words are now, for
+  // a second pass over the same words.
+  origins_ = prepared_saved_;
+  bool unchanged = true;  // the replacements left the words as cleaned
+  if (origins_) {
+    for (int k = 1; k <= Words(); ++k) origin_[k] = static_cast<std::uint8_t>(k);
+    first_looked_up_ = 0;
+    unchanged = Source.GetText() == std::string_view(prepared_.Text, prepared_.TextLength);
+  }
   if (Extended()) {
     MarkWords(replaced);
     if (NameType == ntDetect) line_marks_ = marks_;
@@ -249,19 +275,33 @@ void TLxNameParser::Parse() {
     case ntReverse:
       ParseReverseNames();
       break;
-    case ntDetect:
+    case ntDetect: {
       OrderInUse = DetectOrder();
+      origins_ = false;
       // Detection took words and wrote record 1: start again from the input,
-      // without the phrase replacements.
-      PrepareSource();
+      // without the phrase replacements. Cleaning it again would give the
+      // saved words, unless the text left now equals the line and is kept.
+      const bool restored = prepared_saved_ && line != Source.GetText();
+      if (restored) {
+        Source.Restore(prepared_);
+        ResetParse();
+      } else {
+        PrepareSource();
+      }
+      // The rebuilt words get the phrase replacements too (CARE OF), and
+      // so are the words the marks were made for.
+      if (Extended() && replaced) Source.ApplyReplacements();
+      looked_up_ = 0;
+      if (restored && (unchanged || (Extended() && replaced))) {
+        // The words detection started from: its look-ups hold.
+        for (int k = 1; k <= Words(); ++k) entries_[k] = first_entries_[k];
+        looked_up_ = first_looked_up_;
+      }
       if (Extended()) {
-        // The rebuilt words get the phrase replacements too (CARE OF), and
-        // so are the words the marks were made for.
-        if (replaced) Source.ApplyReplacements();
-        looked_up_ = 0;
         marks_ = line_marks_;
         TakeNicknames();
       }
+    }
       if (OrderInUse == 0) {
         ParseNaturalNames();
       } else if (OrderInUse == 1) {

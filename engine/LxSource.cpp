@@ -135,6 +135,20 @@ void TLxSource::SplitText(int len) {
   word_count_ = static_cast<std::uint8_t>(count);
 }
 
+void TLxSource::Save(Snapshot& s) const {
+  std::memcpy(s.Text, text_, text_length_ + 1);
+  std::memcpy(s.Table, word_table_, 2 * word_count_);
+  s.WordCount = word_count_;
+  s.TextLength = text_length_;
+}
+
+void TLxSource::Restore(const Snapshot& s) {
+  std::memcpy(text_, s.Text, s.TextLength + 1);
+  std::memcpy(word_table_, s.Table, 2 * s.WordCount);
+  word_count_ = s.WordCount;
+  text_length_ = s.TextLength;
+}
+
 void TLxSource::ThrowEmpty() const {
   throw LxError(std::string(kMsgInputEmpty));
 }
