@@ -3,10 +3,15 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+
+#include "LxCodePage.h"
 
 namespace lxtool {
 
@@ -143,39 +148,113 @@ void AppendDelimitedField(std::string& out, char delimiter, std::string_view f) 
   out += '"';
 }
 
-void AppendJsonString(std::string& out, std::string_view s) {
-  out += '"';
-  std::size_t plain = 0;  // start of the run not yet appended
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if (b >= 0x20 && b != '"' && b != '\\') continue;
-    out.append(s, plain, i - plain);
-    plain = i + 1;
-    switch (b) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default: {
-        char u[8];
-        std::snprintf(u, sizeof u, "\\u%04x", b);
-        out += u;
-      }
+namespace {
+
+// Whether any of eight bytes needs more than a copy in a JSON string: a
+// control character, a quote, a backslash, or a byte above 0x7F (a UTF-8
+// sequence to look at, or engine text to convert).
+bool NeedsWork(std::uint64_t w) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+  // A high bit for some byte below n (n <= 0x80); exact as to whether any is.
+  const auto anyBelow = [](std::uint64_t v, std::uint64_t n) {
+    return (v - kOnes * n) & ~v & kHigh;
+  };
+  return ((w & kHigh) | anyBelow(w, 0x20) | anyBelow(w ^ (kOnes * '"'), 1) |
+          anyBelow(w ^ (kOnes * '\\'), 1)) != 0;
+}
+
+// The UTF-8 spelling of each byte of the engine's code page from 0x80 on,
+// taken from the engine's own conversion so the two always agree.
+const std::array<std::string, 128>& HighBytesAsUtf8() {
+  static const std::array<std::string, 128> table = [] {
+    std::array<std::string, 128> t;
+    for (int b = 0x80; b < 0x100; ++b)
+      t[static_cast<std::size_t>(b - 0x80)] = lx::AnsiToUtf8(std::string(1, static_cast<char>(b)));
+    return t;
+  }();
+  return table;
+}
+
+void AppendEscaped(std::string& out, unsigned char b) {
+  switch (b) {
+    case '"':
+      out += "\\\"";
+      break;
+    case '\\':
+      out += "\\\\";
+      break;
+    case '\n':
+      out += "\\n";
+      break;
+    case '\r':
+      out += "\\r";
+      break;
+    case '\t':
+      out += "\\t";
+      break;
+    default: {
+      char u[8];
+      std::snprintf(u, sizeof u, "\\u%04x", b);
+      out += u;
     }
   }
-  out.append(s, plain, s.size() - plain);
+}
+
+// A JSON string of s: UTF-8 as it is, or (engine) single-byte text converted.
+// Runs of bytes that need nothing are copied whole, eight bytes tested at once.
+template <bool kEngine>
+void AppendJson(std::string& out, std::string_view s) {
   out += '"';
+  const char* p = s.data();
+  const std::size_t n = s.size();
+  std::size_t i = 0, plain = 0;  // plain: start of the run not yet appended
+  while (i < n) {
+    if (i + 8 <= n) {
+      std::uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      if (!NeedsWork(w)) {
+        i += 8;
+        continue;
+      }
+    }
+    const auto b = static_cast<unsigned char>(p[i]);
+    if (b >= 0x20 && b != '"' && b != '\\' && (!kEngine || b < 0x80)) {
+      ++i;
+      continue;
+    }
+    out.append(p + plain, i - plain);
+    plain = ++i;
+    if (kEngine && b >= 0x80)
+      out += HighBytesAsUtf8()[b - 0x80];
+    else
+      AppendEscaped(out, b);
+  }
+  out.append(p + plain, n - plain);
+  out += '"';
+}
+
+// Whether s goes into a JSON string as it is.
+bool IsPlainJson(std::string_view s) {
+  std::size_t i = 0;
+  std::uint64_t w;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::memcpy(&w, s.data() + i, 8);
+    if (NeedsWork(w)) return false;
+  }
+  if (i == s.size()) return true;
+  w = 0x4141414141414141ULL;  // the tail, padded with letters
+  std::memcpy(&w, s.data() + i, s.size() - i);
+  return !NeedsWork(w);
+}
+
+}  // namespace
+
+void AppendJsonString(std::string& out, std::string_view s) {
+  AppendJson<false>(out, s);
+}
+
+void AppendJsonEngineText(std::string& out, std::string_view s) {
+  AppendJson<true>(out, s);
 }
 
 void JsonObject::Name(std::string_view name) {
@@ -184,13 +263,38 @@ void JsonObject::Name(std::string_view name) {
   AppendJsonString(out_, name);
   out_ += ':';
 }
-void JsonObject::String(std::string_view name, std::string_view utf8) {
+void JsonObject::Member(std::string_view name, std::string_view value, bool engine) {
+  // Nearly every member has a plain name and a plain value: one append.
+  char member[192];
+  if (name.size() + value.size() + 8 <= sizeof member && IsPlainJson(name) && IsPlainJson(value)) {
+    char* p = member;
+    if (!first_) *p++ = ',';
+    first_ = false;
+    *p++ = '"';
+    p = std::copy(name.begin(), name.end(), p);
+    p = std::copy_n("\":\"", 3, p);
+    p = std::copy(value.begin(), value.end(), p);
+    *p++ = '"';
+    out_.append(member, static_cast<std::size_t>(p - member));
+    return;
+  }
   Name(name);
-  AppendJsonString(out_, utf8);
+  if (engine)
+    AppendJsonEngineText(out_, value);
+  else
+    AppendJsonString(out_, value);
+}
+void JsonObject::String(std::string_view name, std::string_view utf8) {
+  Member(name, utf8, false);
+}
+void JsonObject::Text(std::string_view name, std::string_view engine) {
+  Member(name, engine, true);
 }
 void JsonObject::Number(std::string_view name, long long value) {
   Name(name);
-  out_ += std::to_string(value);
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out_.append(digits, end);
 }
 void JsonObject::Bool(std::string_view name, bool value) {
   Name(name);

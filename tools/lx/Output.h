@@ -19,11 +19,13 @@ namespace lxtool {
 // rows, longer cells cut).
 enum class OutputFormat { Csv, Tsv, Jsonl, Table };
 
-// Writes one JSON object's members; the text given is UTF-8.
+// Writes one JSON object's members. Member names are UTF-8.
 class JsonObject {
  public:
   explicit JsonObject(std::string& out) : out_(out) { out_ += '{'; }
   void String(std::string_view name, std::string_view utf8);
+  // A string member from the engine's single-byte text, written as UTF-8.
+  void Text(std::string_view name, std::string_view engine);
   void Number(std::string_view name, long long value);
   void Bool(std::string_view name, bool value);
   // A member whose value is already JSON.
@@ -32,11 +34,15 @@ class JsonObject {
 
  private:
   void Name(std::string_view name);
+  void Member(std::string_view name, std::string_view value, bool engine);
   std::string& out_;
   bool first_ = true;
 };
 
 void AppendJsonString(std::string& out, std::string_view utf8);
+// The engine's single-byte text as a JSON string in UTF-8, converted and
+// escaped in one pass.
+void AppendJsonEngineText(std::string& out, std::string_view engine);
 // A CSV (comma) or TSV (tab) field, quoted when it holds the delimiter, a
 // quote or a line break.
 void AppendDelimitedField(std::string& out, char delimiter, std::string_view field);

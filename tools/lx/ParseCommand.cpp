@@ -89,11 +89,12 @@ const std::map<std::string, std::uint8_t> kSalutationTypes = {{"prefix-last", lx
 const std::map<std::string, std::uint8_t> kSalutationErrors = {{"fullname", lx::seFullname},
                                                                {"text", lx::seText}};
 
-const char* kNameFields[] = {"prefix",     "first",      "middle",  "last",         "suffix",
-                             "prof_title", "care_of",    "gender",  "gender_level", "result",
-                             "full_name",  "salutation", "nickname"};
+constexpr std::string_view kNameFields[] = {
+    "prefix", "first",        "middle", "last",      "suffix",     "prof_title", "care_of",
+    "gender", "gender_level", "result", "full_name", "salutation", "nickname"};
 constexpr std::size_t kGenderLevelField = 8;
-const char* kResultNames[] = {"nrName", "nrNameLast", "nrFamily", "nrFirm", "nrEmpty", "nrUnknown"};
+constexpr std::string_view kResultNames[] = {"nrName", "nrNameLast", "nrFamily",
+                                             "nrFirm", "nrEmpty",    "nrUnknown"};
 
 // The capacity of each name field, for the "truncated" flag.
 std::vector<std::size_t> NameWidths(bool allNames) {
@@ -125,7 +126,7 @@ std::vector<std::string> NameColumns(bool allNames) {
   c.push_back("compound_salutation");
   if (allNames)
     for (int n = 2; n <= lx::TLxNameParser::kMaxNames; ++n)
-      for (const char* f : kNameFields) c.push_back(std::string(f) + "_" + std::to_string(n));
+      for (std::string_view f : kNameFields) c.push_back(std::string(f) + "_" + std::to_string(n));
   return c;
 }
 
@@ -159,34 +160,42 @@ class NameJob : public ParseJob {
       for (int n = 2; n <= lx::TLxNameParser::kMaxNames; ++n) AddName(v, n);
   }
   // Every parsed name goes into "names", whether or not --all-names widens the columns.
+  // Name 1 is in values already, and so are the others with --all-names.
   void Json(JsonObject& json, const std::vector<std::string>&,
-            const std::vector<std::string_view>& utf8) override {
+            const std::vector<std::string_view>& values) override {
+    constexpr std::size_t kFields = std::size(kNameFields);
     std::string& names = names_;
     names = "[";
     for (int n = 1; n <= p_.NameCount(); ++n) {
       if (n > 1) names += ',';
-      record_.clear();
-      AddName(record_, n);
+      const std::string_view* fields = values.data();
+      if (n > 1 && all_) {
+        fields += kFields + 2 + (n - 2) * kFields;
+      } else if (n > 1) {
+        record_.clear();
+        AddName(record_, n);
+        fields = record_.data();
+      }
       JsonObject rec(names);
-      for (std::size_t f = 0; f < std::size(kNameFields); ++f) {
+      for (std::size_t f = 0; f < kFields; ++f) {
         if (f == kGenderLevelField) {
-          const char level = record_[f].empty() ? '9' : record_[f][0];
+          const char level = fields[f].empty() ? '9' : fields[f][0];
           rec.Number(kNameFields[f], level >= '0' && level <= '9' ? level - '0' : 9);
           continue;
         }
-        rec.String(kNameFields[f], EngineTextAsUtf8(record_[f], text_));
+        rec.Text(kNameFields[f], fields[f]);
       }
       rec.Close();
     }
     names += ']';
     json.Raw("names", names);
     json.Number("name_count", p_.NameCount());
-    json.String("compound_salutation", utf8[std::size(kNameFields) + 1]);
+    json.Text("compound_salutation", values[kFields + 1]);
   }
   std::string_view CleanInput() const override { return p_.GetCleanInput(); }
   void Count(RunStats& stats) override {
     const lx::TLxNameRec& r = p_.Name(1);
-    stats.Add("result", r.NameResult <= lx::nrUnknown ? kResultNames[r.NameResult] : "nrUnknown");
+    stats.Add("result", kResultNames[std::min<int>(r.NameResult, lx::nrUnknown)]);
     stats.Add("gender", Char(r.Gender));
   }
 
@@ -199,8 +208,7 @@ class NameJob : public ParseJob {
          {std::string_view(r.Prefix), std::string_view(r.First), std::string_view(r.Middle),
           std::string_view(r.Last), std::string_view(r.Suffix), std::string_view(r.ProfTitle),
           std::string_view(r.CareOf), Char(r.Gender), Char(r.GenderLevel),
-          std::string_view(r.NameResult <= lx::nrUnknown ? kResultNames[r.NameResult]
-                                                         : "nrUnknown")})
+          kResultNames[std::min<int>(r.NameResult, lx::nrUnknown)]})
       v.push_back(f);
     const std::size_t k = static_cast<std::size_t>(n - 1);
     full_[k] = parsed ? p_.FullName(n) : lx::Str255();
@@ -215,7 +223,7 @@ class NameJob : public ParseJob {
   lx::Str255 compound_;
   std::array<lx::Str255, lx::TLxNameParser::kMaxNames> full_, salutation_;
   std::vector<std::string_view> record_;
-  std::string names_, text_;
+  std::string names_;
 };
 
 // ---- addresses ----------------------------------------------------------------------
@@ -255,9 +263,9 @@ class AddressJob : public ParseJob {
   }
   // A one-character field with nothing in it is "", not a blank.
   void Json(JsonObject& json, const std::vector<std::string>& columns,
-            const std::vector<std::string_view>& utf8) override {
-    for (std::size_t i = 0; i < columns.size() && i < utf8.size(); ++i)
-      json.String(columns[i], utf8[i] == " " ? std::string_view() : utf8[i]);
+            const std::vector<std::string_view>& values) override {
+    for (std::size_t i = 0; i < columns.size() && i < values.size(); ++i)
+      json.Text(columns[i], values[i] == " " ? std::string_view() : values[i]);
   }
   std::string_view CleanInput() const override { return p_.GetCleanInput(); }
   void Count(RunStats& stats) override {
@@ -286,8 +294,8 @@ class CityJob : public ParseJob {
                p_.ZipOk ? "true" : "false"});
   }
   void Json(JsonObject& json, const std::vector<std::string>& columns,
-            const std::vector<std::string_view>& utf8) override {
-    for (std::size_t i = 0; i + 1 < columns.size(); ++i) json.String(columns[i], utf8[i]);
+            const std::vector<std::string_view>& values) override {
+    for (std::size_t i = 0; i + 1 < columns.size(); ++i) json.Text(columns[i], values[i]);
     json.Bool("zip_ok", p_.ZipOk);
   }
   std::string_view CleanInput() const override { return p_.GetCleanInput(); }

@@ -241,10 +241,6 @@ struct alignas(64) Worker {
                                      0, f.starts_with("unplaced:") ? 8 : std::string::npos));
       }
     }
-    utf8.resize(values.size() + 1);
-    if (utf8Store.size() < values.size() + 1) utf8Store.resize(values.size() + 1);
-    for (std::size_t i = 0; i < values.size(); ++i)
-      utf8[i] = EngineTextAsUtf8(values[i], utf8Store[i]);
     if (o.format == OutputFormat::Jsonl) {
       JsonObject json(batch.output);
       const InputFormat format = batch.input->format;
@@ -262,7 +258,7 @@ struct alignas(64) Worker {
         in.Close();
         json.Raw("input", members);
       }
-      job->Json(json, kind.columns, utf8);
+      job->Json(json, kind.columns, values);
       std::string& list = inputUtf8;
       list = "[";
       for (std::size_t i = 0; i < flags.count; ++i) {
@@ -275,6 +271,10 @@ struct alignas(64) Worker {
       batch.output += '\n';
       return;
     }
+    utf8.resize(values.size() + 1);
+    if (utf8Store.size() < values.size() + 1) utf8Store.resize(values.size() + 1);
+    for (std::size_t i = 0; i < values.size(); ++i)
+      utf8[i] = EngineTextAsUtf8(values[i], utf8Store[i]);
     // The flags as the last column: names a blank apart.
     std::string& all = utf8Store[values.size()];
     all.clear();
@@ -448,9 +448,9 @@ bool ResolveColumns(const JobKind& kind, const RunOptions& o, const std::string&
 }  // namespace
 
 void ParseJob::Json(JsonObject& json, const std::vector<std::string>& columns,
-                    const std::vector<std::string_view>& utf8Values) {
-  for (std::size_t i = 0; i < columns.size() && i < utf8Values.size(); ++i)
-    json.String(columns[i], utf8Values[i]);
+                    const std::vector<std::string_view>& values) {
+  for (std::size_t i = 0; i < columns.size() && i < values.size(); ++i)
+    json.Text(columns[i], values[i]);
 }
 
 namespace {

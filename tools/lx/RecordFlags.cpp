@@ -21,14 +21,25 @@ bool IsWordChar(char c) {
   return kWordChars[static_cast<unsigned char>(c)];
 }
 
-void AppendWords(std::string_view text, std::vector<std::string_view>& words) {
+// Calls fn with each word of text until it returns false.
+template <typename Fn>
+void ForEachWord(std::string_view text, Fn fn) {
+  // Results are often padded with blanks to their width.
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   std::size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && !IsWordChar(text[i])) ++i;
     const std::size_t start = i;
     while (i < text.size() && IsWordChar(text[i])) ++i;
-    if (i > start) words.push_back(text.substr(start, i - start));
+    if (i > start && !fn(text.substr(start, i - start))) return;
   }
+}
+
+void AppendWords(std::string_view text, std::vector<std::string_view>& words) {
+  ForEachWord(text, [&](std::string_view w) {
+    words.push_back(w);
+    return true;
+  });
 }
 
 // result is word, begins it, or abbreviates it.
@@ -48,11 +59,12 @@ bool RecordFlagFinder::IsCut(std::string_view cleanInput, std::string_view value
   const std::size_t blank = value.rfind(' ');
   const std::string_view last = blank == value.npos ? value : value.substr(blank + 1);
   if (last.empty()) return false;
-  std::vector<std::string_view> words;
-  AppendWords(cleanInput, words);
-  return std::any_of(words.begin(), words.end(), [&](std::string_view w) {
-    return w.size() > last.size() && w.starts_with(last);
+  bool cut = false;
+  ForEachWord(cleanInput, [&](std::string_view w) {
+    cut = w.size() > last.size() && w.starts_with(last);
+    return !cut;
   });
+  return cut;
 }
 
 const std::vector<std::string_view>& RecordFlagFinder::Unplaced(
@@ -62,14 +74,29 @@ const std::vector<std::string_view>& RecordFlagFinder::Unplaced(
   resultWords_.clear();
   leadWords_.clear();
   unplaced_.clear();
-  AppendWords(cleanInput, inputWords_);
-  // Most often every word stands in some result as written: nothing more to look at.
-  const bool allFound =
-      std::all_of(inputWords_.begin(), inputWords_.end(), [&](std::string_view w) {
-        return std::any_of(values.begin(), values.end(),
-                           [&](std::string_view v) { return v.find(w) != v.npos; });
-      });
+  // Most often every word stands in some result as written: nothing more to
+  // look at. Most words stand in the longest result (a full name, a street)
+  // and neighbouring words in the same one, so the search starts there and
+  // then where the last word was found.
+  std::size_t hint = 0;
+  for (std::size_t i = 1; i < values.size(); ++i)
+    if (values[i].size() > values[hint].size()) hint = i;
+  const auto found = [&](std::string_view w) {
+    if (hint < values.size() && values[hint].find(w) != std::string_view::npos) return true;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (values[i].find(w) == std::string_view::npos) continue;
+      hint = i;
+      return true;
+    }
+    return false;
+  };
+  bool allFound = true;
+  ForEachWord(cleanInput, [&](std::string_view w) {
+    allFound = allFound && found(w);
+    return allFound;
+  });
   if (allFound) return unplaced_;
+  AppendWords(cleanInput, inputWords_);
   for (std::string_view v : values) AppendWords(v, resultWords_);
   for (std::size_t i : leadIns)
     if (i < values.size()) AppendWords(values[i], leadWords_);

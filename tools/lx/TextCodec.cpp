@@ -93,6 +93,35 @@ bool Transliterate(utf8proc_int32_t cp, std::string& out) {
   return true;
 }
 
+// Reads bytes as UTF-8, calling text(run) for each run of ASCII,
+// character(cp, sequence) for each well-formed multi-byte character and
+// invalid(byte) for each byte that does not start one (decoding goes on at the
+// next byte).
+template <typename Text, typename Character, typename Invalid>
+void DecodeUtf8(std::string_view bytes, Text text, Character character, Invalid invalid) {
+  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    std::size_t ascii = i;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    if (ascii > i) {
+      text(bytes.substr(i, ascii - i));
+      i = ascii;
+      continue;
+    }
+    utf8proc_int32_t cp = -1;
+    const utf8proc_ssize_t len =
+        utf8proc_iterate(p + i, static_cast<utf8proc_ssize_t>(bytes.size() - i), &cp);
+    if (len <= 0 || cp < 0) {
+      invalid(static_cast<unsigned char>(bytes[i]));
+      ++i;
+      continue;
+    }
+    character(cp, bytes.substr(i, static_cast<std::size_t>(len)));
+    i += static_cast<std::size_t>(len);
+  }
+}
+
 }  // namespace
 
 std::uint8_t ToEngineText(std::string_view utf8, std::string& out) {
@@ -102,35 +131,23 @@ std::uint8_t ToEngineText(std::string_view utf8, std::string& out) {
     return 0;
   }
   std::uint8_t flags = 0;
-  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(utf8.data());
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    if (lead < 0x80) {
-      out += static_cast<char>(lead);
-      ++i;
-      continue;
-    }
-    utf8proc_int32_t cp = -1;
-    const utf8proc_ssize_t len =
-        utf8proc_iterate(p + i, static_cast<utf8proc_ssize_t>(utf8.size() - i), &cp);
-    if (len <= 0 || cp < 0) {
-      // Not UTF-8: this one byte is the code page's character.
-      out += static_cast<char>(lead);
-      flags |= kTextInvalidUtf8;
-      ++i;
-      continue;
-    }
-    i += static_cast<std::size_t>(len);
-    if (const unsigned char b = CodePageByte(cp)) {
-      out += static_cast<char>(b);
-    } else if (Transliterate(cp, out)) {
-      flags |= kTextTransliterated;
-    } else {
-      out += '?';
-      flags |= kTextReplaced;
-    }
-  }
+  DecodeUtf8(
+      utf8, [&](std::string_view ascii) { out += ascii; },
+      [&](utf8proc_int32_t cp, std::string_view) {
+        if (const unsigned char b = CodePageByte(cp)) {
+          out += static_cast<char>(b);
+        } else if (Transliterate(cp, out)) {
+          flags |= kTextTransliterated;
+        } else {
+          out += '?';
+          flags |= kTextReplaced;
+        }
+      },
+      [&](unsigned char byte) {
+        // Not UTF-8: this one byte is the code page's character.
+        out += static_cast<char>(byte);
+        flags |= kTextInvalidUtf8;
+      });
   return flags;
 }
 
@@ -155,27 +172,13 @@ bool RepairUtf8(std::string_view bytes, std::string& out) {
     return true;
   }
   bool valid = true;
-  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
-      out += static_cast<char>(lead);
-      ++i;
-      continue;
-    }
-    utf8proc_int32_t cp = -1;
-    const utf8proc_ssize_t len =
-        utf8proc_iterate(p + i, static_cast<utf8proc_ssize_t>(bytes.size() - i), &cp);
-    if (len > 0 && cp >= 0) {
-      out.append(bytes.substr(i, static_cast<std::size_t>(len)));
-      i += static_cast<std::size_t>(len);
-      continue;
-    }
-    valid = false;
-    out += lx::AnsiToUtf8(std::string_view(&bytes[i], 1));
-    ++i;
-  }
+  DecodeUtf8(
+      bytes, [&](std::string_view ascii) { out += ascii; },
+      [&](utf8proc_int32_t, std::string_view sequence) { out += sequence; },
+      [&](unsigned char byte) {
+        valid = false;
+        out += lx::AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(&byte), 1));
+      });
   return valid;
 }
 
