@@ -18,6 +18,7 @@
 #include "zbTryItTables.h"
 #include "zbTryItUi.h"
 
+using zbtryit::CheckBox;
 using zbtryit::Named;
 using zbtryit::ResultBox;
 
@@ -60,9 +61,7 @@ QWidget* TfrmTryIt::BuildAddressPage() {
   auto* groups = new QHBoxLayout(settings);
   const auto option = [this](QVBoxLayout* group, const char* name, const QString& caption, bool on,
                              const QString& hint) {
-    auto* box = Named(new QCheckBox(caption), name);
-    box->setChecked(on);
-    box->setToolTip(hint);
+    auto* box = CheckBox(name, caption, on, hint);
     group->addWidget(box);
     // The shown result always follows the options.
     connect(box, &QCheckBox::toggled, this, [this] { btnAddrParseClick(); });

@@ -20,6 +20,7 @@
 #include "zbTryItTables.h"
 #include "zbTryItUi.h"
 
+using zbtryit::CheckBox;
 using zbtryit::Named;
 using zbtryit::ResultBox;
 
@@ -45,13 +46,6 @@ void MarkChoice(QButtonGroup* group, int choice) {
   group->setExclusive(false);
   for (QAbstractButton* button : group->buttons()) button->setChecked(group->id(button) == choice);
   group->setExclusive(true);
-}
-
-QCheckBox* CheckBox(const char* name, const QString& caption, bool on, const QString& hint) {
-  auto* box = Named(new QCheckBox(caption), name);
-  box->setChecked(on);
-  box->setToolTip(hint);
-  return box;
 }
 
 }  // namespace

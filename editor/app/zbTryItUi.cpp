@@ -25,6 +25,13 @@ void AddRecent(QComboBox* box) {
   box->setCurrentIndex(0);
 }
 
+QCheckBox* CheckBox(const char* name, const QString& caption, bool on, const QString& hint) {
+  auto* box = Named(new QCheckBox(caption), name);
+  box->setChecked(on);
+  box->setToolTip(hint);
+  return box;
+}
+
 QLineEdit* ResultBox(QFormLayout* form, const QString& caption, const char* name) {
   auto* edit = Named(new QLineEdit, name);
   edit->setReadOnly(true);

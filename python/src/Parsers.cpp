@@ -3,6 +3,7 @@
 #include <map>
 
 #include "LxUtils.h"
+#include "ResultColumns.h"
 #include "Text.h"
 
 namespace lexorin {
@@ -10,16 +11,6 @@ namespace lexorin {
 namespace {
 
 using O = Options;
-
-const std::map<std::string_view, std::uint8_t> kOrders = {
-    {"natural", lx::ntNatural}, {"reverse", lx::ntReverse}, {"detect", lx::ntDetect}};
-const std::map<std::string_view, std::uint8_t> kSalutationTypes = {
-    {"prefix-last", lx::stPrefixLast},
-    {"first", lx::stFirst},
-    {"fullname", lx::stFullname},
-    {"text", lx::stText}};
-const std::map<std::string_view, std::uint8_t> kSalutationErrors = {{"fullname", lx::seFullname},
-                                                                    {"text", lx::seText}};
 
 std::string Engine(const std::string& utf8) {
   std::string out;
@@ -30,12 +21,6 @@ std::string Engine(const std::string& utf8) {
 std::string_view Char(const char& c) {
   return {&c, 1};
 }
-
-const char* const kNameFields[] = {"prefix",     "first",      "middle",  "last",         "suffix",
-                                   "prof_title", "care_of",    "gender",  "gender_level", "result",
-                                   "full_name",  "salutation", "nickname"};
-const char* const kResultNames[] = {"nrName", "nrNameLast", "nrFamily",
-                                    "nrFirm", "nrEmpty",    "nrUnknown"};
 
 }  // namespace
 
@@ -154,15 +139,15 @@ Parsers::Parsers(const std::string& dictionary, lx::TLxRules rules, const Option
        std::initializer_list<lx::TLxBaseParser*>{&name_, &address_, &city_, &canadian_, &caser_})
     p->Rules = rules;
 
-  name_.NameType = kOrders.at(o.order);
+  name_.NameType = lxtool::kNameOrders.at(o.order);
   name_.CheckFirms = o.firms;
   name_.CheckCompoundNames = o.compound_names;
   name_.CompoundInitials = o.compound_initials;
   name_.GenderByPrefix = !o.no_gender_by_prefix;
   name_.CommaReverse = o.comma_reverse;
-  name_.PrimarySalutation = kSalutationTypes.at(o.salutation_primary);
-  name_.SecondarySalutation = kSalutationTypes.at(o.salutation_secondary);
-  name_.SalutationError = kSalutationErrors.at(o.salutation_error);
+  name_.PrimarySalutation = lxtool::kSalutationTypes.at(o.salutation_primary);
+  name_.SecondarySalutation = lxtool::kSalutationTypes.at(o.salutation_secondary);
+  name_.SalutationError = lxtool::kSalutationErrors.at(o.salutation_error);
   if (o.salutation_prefix) name_.SalutationPrefix = Engine(*o.salutation_prefix);
   if (o.salutation_suffix) {
     const std::string suffix = Engine(*o.salutation_suffix);
@@ -185,44 +170,10 @@ Parsers::Parsers(const std::string& dictionary, lx::TLxRules rules, const Option
 
   // lx's columns, the capacity of those the parsers cut, and the columns whose
   // number is led by words no field keeps (PO BOX 45).
-  using R = lx::TLxNameRec;
-  const std::vector<std::size_t> nameWidths = {decltype(R::Prefix)::kCapacity,
-                                               decltype(R::First)::kCapacity,
-                                               decltype(R::Middle)::kCapacity,
-                                               decltype(R::Last)::kCapacity,
-                                               decltype(R::Suffix)::kCapacity,
-                                               decltype(R::ProfTitle)::kCapacity,
-                                               decltype(R::CareOf)::kCapacity,
-                                               0,
-                                               0,
-                                               0,
-                                               0,
-                                               0,
-                                               decltype(R::Nickname)::kCapacity};
-  FlagSource& names = flagSources_[static_cast<int>(Kind::Name)];
-  names.columns.assign(std::begin(kNameFields), std::end(kNameFields));
-  names.columns.insert(names.columns.end(), {"name_count", "compound_salutation"});
-  names.widths = nameWidths;
-  names.widths.insert(names.widths.end(), {0, 0});
-  if (allNames_)
-    for (int n = 2; n <= lx::TLxNameParser::kMaxNames; ++n) {
-      for (const char* f : kNameFields) names.columns.push_back(f + ("_" + std::to_string(n)));
-      names.widths.insert(names.widths.end(), nameWidths.begin(), nameWidths.end());
-    }
-  flagSources_[static_cast<int>(Kind::Address)] = {
-      {"house_prefix", "house_number", "house_suffix", "fraction", "pre_dir", "street_name",
-       "street_suffix", "post_dir", "unit_designator", "unit_value", "box", "route", "odd_even",
-       "match_code", "walk_key"},
-      {0, lx::Str10::kCapacity, 0, 0, 0, lx::Str60::kCapacity, 0, 0, 0, lx::Str10::kCapacity},
-      {10, 11}};
-  flagSources_[static_cast<int>(Kind::City)] = {
-      {"city", "state_abbr", "state_name", "zip", "zip4", "scf", "fips", "zip_ok"},
-      {decltype(lx::TLxCityStParser::City)::kCapacity},
-      {}};
-  flagSources_[static_cast<int>(Kind::CanadianCity)] = {
-      {"city", "prov_abbr", "prov_name", "postal_code"},
-      {decltype(lx::TLxCanadianCityParser::City)::kCapacity},
-      {}};
+  flagSources_[static_cast<int>(Kind::Name)] = lxtool::NameResultColumns(allNames_);
+  flagSources_[static_cast<int>(Kind::Address)] = lxtool::AddressResultColumns();
+  flagSources_[static_cast<int>(Kind::City)] = lxtool::CityResultColumns();
+  flagSources_[static_cast<int>(Kind::CanadianCity)] = lxtool::CanadianCityResultColumns();
 }
 
 void Parsers::ParseOnly(Kind kind, std::string_view text) {
@@ -320,8 +271,8 @@ void Parsers::AddNameValues(int n) {
   values_.insert(values_.end(),
                  {r.Prefix.view(), r.First.view(), r.Middle.view(), r.Last.view(), r.Suffix.view(),
                   r.ProfTitle.view(), r.CareOf.view(), Char(r.Gender), Char(r.GenderLevel),
-                  kResultNames[r.NameResult <= lx::nrUnknown ? r.NameResult : lx::nrUnknown],
-                  fullNames_[k].view(), salutations_[k].view(), r.Nickname.view()});
+                  lxtool::NameResultName(r.NameResult), fullNames_[k].view(),
+                  salutations_[k].view(), r.Nickname.view()});
 }
 
 // Their count, then each: "truncated:COLUMN" for the fields the parser cut,

@@ -24,6 +24,7 @@
 #include "LxName.h"
 #include "RecordFlags.h"
 #include "ResultBuffer.h"
+#include "ResultColumns.h"
 
 namespace lexorin {
 
@@ -73,10 +74,7 @@ class Parsers {
 
  private:
   // What lx's flags are found from, per kind.
-  struct FlagSource {
-    std::vector<std::string> columns;
-    std::vector<std::size_t> widths, leadIns;
-  };
+  using FlagSource = lxtool::ResultColumns;
 
   // values_ := the kind's results as lx's columns have them.
   void CollectValues(Kind kind);

@@ -17,6 +17,7 @@
 #include "LxName.h"
 #include "LxUtils.h"
 #include "ParseRunner.h"
+#include "ResultColumns.h"
 #include "TextCodec.h"
 
 namespace lxtool {
@@ -80,62 +81,12 @@ struct NameOptions {
   std::optional<std::string> prefix, suffix, text;
 };
 
-const std::map<std::string, std::uint8_t> kOrders = {
-    {"natural", lx::ntNatural}, {"reverse", lx::ntReverse}, {"detect", lx::ntDetect}};
-const std::map<std::string, std::uint8_t> kSalutationTypes = {{"prefix-last", lx::stPrefixLast},
-                                                              {"first", lx::stFirst},
-                                                              {"fullname", lx::stFullname},
-                                                              {"text", lx::stText}};
-const std::map<std::string, std::uint8_t> kSalutationErrors = {{"fullname", lx::seFullname},
-                                                               {"text", lx::seText}};
-
-constexpr std::string_view kNameFields[] = {
-    "prefix", "first",        "middle", "last",      "suffix",     "prof_title", "care_of",
-    "gender", "gender_level", "result", "full_name", "salutation", "nickname"};
-constexpr std::size_t kGenderLevelField = 8;
-constexpr std::string_view kResultNames[] = {"nrName", "nrNameLast", "nrFamily",
-                                             "nrFirm", "nrEmpty",    "nrUnknown"};
-
-// The capacity of each name field, for the "truncated" flag.
-std::vector<std::size_t> NameWidths(bool allNames) {
-  using R = lx::TLxNameRec;
-  const std::vector<std::size_t> one = {decltype(R::Prefix)::kCapacity,
-                                        decltype(R::First)::kCapacity,
-                                        decltype(R::Middle)::kCapacity,
-                                        decltype(R::Last)::kCapacity,
-                                        decltype(R::Suffix)::kCapacity,
-                                        decltype(R::ProfTitle)::kCapacity,
-                                        decltype(R::CareOf)::kCapacity,
-                                        0,
-                                        0,
-                                        0,
-                                        0,
-                                        0,
-                                        decltype(R::Nickname)::kCapacity};
-  std::vector<std::size_t> w = one;
-  w.insert(w.end(), {0, 0});
-  if (allNames)
-    for (int n = 2; n <= lx::TLxNameParser::kMaxNames; ++n)
-      w.insert(w.end(), one.begin(), one.end());
-  return w;
-}
-
-std::vector<std::string> NameColumns(bool allNames) {
-  std::vector<std::string> c(std::begin(kNameFields), std::end(kNameFields));
-  c.push_back("name_count");
-  c.push_back("compound_salutation");
-  if (allNames)
-    for (int n = 2; n <= lx::TLxNameParser::kMaxNames; ++n)
-      for (std::string_view f : kNameFields) c.push_back(std::string(f) + "_" + std::to_string(n));
-  return c;
-}
-
 class NameJob : public ParseJob {
  public:
   NameJob(const std::string& dict, lx::TLxRules rules, const NameOptions& o)
       : p_(dict), all_(o.allNames) {
     p_.Rules = rules;
-    p_.NameType = kOrders.at(o.order);
+    p_.NameType = kNameOrders.at(o.order);
     p_.CheckFirms = o.firms;
     p_.CheckCompoundNames = o.compoundNames;
     p_.CompoundInitials = o.compoundInitials;
@@ -163,7 +114,7 @@ class NameJob : public ParseJob {
   // Name 1 is in values already, and so are the others with --all-names.
   void Json(JsonObject& json, const std::vector<std::string>&,
             const std::vector<std::string_view>& values) override {
-    constexpr std::size_t kFields = std::size(kNameFields);
+    constexpr std::size_t kFields = kNameFieldCount;
     std::string& names = names_;
     names = "[";
     for (int n = 1; n <= p_.NameCount(); ++n) {
@@ -195,7 +146,7 @@ class NameJob : public ParseJob {
   std::string_view CleanInput() const override { return p_.GetCleanInput(); }
   void Count(RunStats& stats) override {
     const lx::TLxNameRec& r = p_.Name(1);
-    stats.Add("result", kResultNames[std::min<int>(r.NameResult, lx::nrUnknown)]);
+    stats.Add("result", NameResultName(r.NameResult));
     stats.Add("gender", Char(r.Gender));
   }
 
@@ -208,7 +159,7 @@ class NameJob : public ParseJob {
          {std::string_view(r.Prefix), std::string_view(r.First), std::string_view(r.Middle),
           std::string_view(r.Last), std::string_view(r.Suffix), std::string_view(r.ProfTitle),
           std::string_view(r.CareOf), Char(r.Gender), Char(r.GenderLevel),
-          kResultNames[std::min<int>(r.NameResult, lx::nrUnknown)]})
+          NameResultName(r.NameResult)})
       v.push_back(f);
     const std::size_t k = static_cast<std::size_t>(n - 1);
     full_[k] = parsed ? p_.FullName(n) : lx::Str255();
@@ -508,11 +459,12 @@ void AddParseCommands(CLI::App& app, std::function<int()>& action, std::ostream&
     cmd->add_option("--salutation-suffix", o->suffix, "character that ends a salutation (:)");
     cmd->add_option("--salutation-text", o->text, "the text of the text salutation (FRIEND)");
     OnRun(cmd, c, action, out, err, [o](const std::string& dict, lx::TLxRules rules) {
+      ResultColumns r = NameResultColumns(o->allNames);
       return JobKind{"name",
-                     NameColumns(o->allNames),
+                     std::move(r.columns),
                      [dict, rules, o] { return std::make_unique<NameJob>(dict, rules, *o); },
-                     NameWidths(o->allNames),
-                     {},
+                     std::move(r.widths),
+                     std::move(r.leadIns),
                      {"name", "full_name", "fullname"}};
     });
   }
@@ -538,24 +490,20 @@ void AddParseCommands(CLI::App& app, std::function<int()>& action, std::ostream&
     cmd->add_flag("--walk-odd-even", o->walkOddEven, "put the odd/even mark into the walk key");
     cmd->add_flag("--trim", o->trim, "trim the padded fields (house number, unit, box, route)");
     OnRun(cmd, c, action, out, err, [o](const std::string& dict, lx::TLxRules rules) {
-      return JobKind{
-          "address",
-          {"house_prefix", "house_number", "house_suffix", "fraction", "pre_dir", "street_name",
-           "street_suffix", "post_dir", "unit_designator", "unit_value", "box", "route", "odd_even",
-           "match_code", "walk_key"},
-          [dict, rules, o] { return std::make_unique<AddressJob>(dict, rules, *o); },
-          {0, lx::Str10::kCapacity, 0, 0, 0, lx::Str60::kCapacity, 0, 0, 0, lx::Str10::kCapacity},
-          {10, 11}};
+      ResultColumns r = AddressResultColumns();
+      return JobKind{"address", std::move(r.columns),
+                     [dict, rules, o] { return std::make_unique<AddressJob>(dict, rules, *o); },
+                     std::move(r.widths), std::move(r.leadIns)};
     });
   }
   {
     auto c = Shared<CommonOptions>();
     CLI::App* cmd = AddCommon(app, "city", "Parse US city lines: city, state and ZIP code.", *c);
     OnRun(cmd, c, action, out, err, [](const std::string& dict, lx::TLxRules rules) {
-      return JobKind{"city",
-                     {"city", "state_abbr", "state_name", "zip", "zip4", "scf", "fips", "zip_ok"},
+      ResultColumns r = CityResultColumns();
+      return JobKind{"city", std::move(r.columns),
                      [dict, rules] { return std::make_unique<CityJob>(dict, rules); },
-                     {decltype(lx::TLxCityStParser::City)::kCapacity}};
+                     std::move(r.widths)};
     });
   }
   {
@@ -563,10 +511,10 @@ void AddParseCommands(CLI::App& app, std::function<int()>& action, std::ostream&
     CLI::App* cmd =
         AddCommon(app, "cancity", "Parse Canadian city lines: city, province and postal code.", *c);
     OnRun(cmd, c, action, out, err, [](const std::string& dict, lx::TLxRules rules) {
-      return JobKind{"cancity",
-                     {"city", "prov_abbr", "prov_name", "postal_code"},
+      ResultColumns r = CanadianCityResultColumns();
+      return JobKind{"cancity", std::move(r.columns),
                      [dict, rules] { return std::make_unique<CanadianCityJob>(dict, rules); },
-                     {decltype(lx::TLxCanadianCityParser::City)::kCapacity}};
+                     std::move(r.widths)};
     });
   }
 
