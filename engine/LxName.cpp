@@ -19,6 +19,28 @@ std::string_view TrimBlanksAtEnds(std::string_view s) {
 
 const TLxNameRec kResetRecord{};
 
+// A text made as CollapseBlanks makes it (no blanks or control characters at
+// the ends, no run of two blanks) while pieces are appended, in one pass.
+// The end is trimmed on request, where a caller would have collapsed.
+class CollapsedText {
+ public:
+  void Append(std::string_view s) {
+    for (const char c : s) {
+      if (n_ == 0 ? static_cast<unsigned char>(c) <= 32 : c == ' ' && data_[n_ - 1] == ' ')
+        continue;
+      if (n_ < sizeof data_) data_[n_++] = c;
+    }
+  }
+  void TrimEnd() {
+    while (n_ > 0 && static_cast<unsigned char>(data_[n_ - 1]) <= 32) --n_;
+  }
+  std::string_view View() const { return {data_, n_}; }
+
+ private:
+  char data_[Str255::capacity()];
+  std::size_t n_ = 0;
+};
+
 // The joins of Spanish and Portuguese double last names (VELASQUEZ Y GARCIA).
 bool IsLastNameJoin(std::string_view w) {
   return w == "Y" || w == "E";
@@ -109,13 +131,10 @@ void TLxNameParser::DeleteWords(int i, int n) {
   std::fill(marks_.begin() + before - n + 1, marks_.begin() + before + 1, std::uint8_t{0});
 }
 
-const TLxNameIndex::Entry* TLxNameParser::At(int i) {
+const TLxNameIndex::Entry* TLxNameParser::LookUp(int i) {
   if (i < 1 || i > Words()) return Find(Word(i));  // throws as Word does
-  const std::uint64_t bit = std::uint64_t{1} << (i - 1);
-  if ((looked_up_ & bit) == 0) {
-    entries_[i] = Find(Word(i));
-    looked_up_ |= bit;
-  }
+  entries_[i] = Find(Word(i));
+  looked_up_ |= std::uint64_t{1} << (i - 1);
   return entries_[i];
 }
 
@@ -251,26 +270,24 @@ Str255 TLxNameParser::JoinWords(int first, int count) const {
 
 Str255 TLxNameParser::FullName(int i) const {
   const TLxNameRec& r = Name(i);
-  Str255 text;
-  text += r.Prefix;
-  text += ' ';
-  text += r.First;
-  text += ' ';
-  text += r.Middle;
-  text += ' ';
-  text += r.Last;
-  text = CollapseBlanks(text);
-  if (!r.Suffix.empty()) {
-    text += ", ";
-    text += r.Suffix;
-    text = CollapseBlanks(text);
+  // The parts collapsed as one text, then a comma and the suffix, then a
+  // comma and the title, each step collapsed again.
+  CollapsedText text;
+  text.Append(r.Prefix);
+  text.Append(" ");
+  text.Append(r.First);
+  text.Append(" ");
+  text.Append(r.Middle);
+  text.Append(" ");
+  text.Append(r.Last);
+  text.TrimEnd();
+  for (const Str30* part : {&r.Suffix, &r.ProfTitle}) {
+    if (part->empty()) continue;
+    text.Append(", ");
+    text.Append(*part);
+    text.TrimEnd();
   }
-  if (!r.ProfTitle.empty()) {
-    text += ", ";
-    text += r.ProfTitle;
-    text = CollapseBlanks(text);
-  }
-  return text;
+  return text.View();
 }
 
 bool TLxNameParser::IsConjunction(std::string_view word) {
@@ -899,6 +916,18 @@ void TLxNameParser::MarkWords(bool replaced) {
   marks_.fill(0);
   quote_marks_ = false;
   static constexpr CharSet kOpeningMarks("\"'([\x91\x93");
+  // Bytes that belong to a word, with the marks that may open a nickname
+  // told apart: the loop below reads one table entry for most bytes.
+  enum : std::uint8_t { kWordByte = 1, kOpening = 2 };
+  static constexpr auto kBytes = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int b = 33; b < 256; ++b) {
+      const char c = static_cast<char>(b);
+      if (c == ',' || c == '.' || c == ';') continue;
+      t[b] = static_cast<std::uint8_t>(kWordByte | (kOpeningMarks.contains(c) ? kOpening : 0));
+    }
+    return t;
+  }();
   if (replaced) {
     for (char c : Input) quote_marks_ = quote_marks_ || kOpeningMarks.contains(c);
     MarkWordsByText();
@@ -915,6 +944,7 @@ void TLxNameParser::MarkWords(bool replaced) {
   int k = 0;
   std::size_t wordStart = 0;  // where word k starts in the raw line
   bool periods = false;       // word k is written with a period inside
+  std::uint8_t seen = 0;      // the kinds of word bytes read
   const auto endWord = [&](std::size_t end) {
     if (periods && IsDottedInitials(input.substr(wordStart, end - wordStart)))
       marks_[k] |= kDottedInitials;
@@ -922,8 +952,8 @@ void TLxNameParser::MarkWords(bool replaced) {
   };
   for (std::size_t p = 0; p < input.size(); ++p) {
     const char c = input[p];
-    const auto u = static_cast<unsigned char>(c);
-    if (u > 32 && c != ',' && c != '.' && c != ';') {
+    const std::uint8_t kind = kBytes[static_cast<unsigned char>(c)];
+    if (kind != 0) {
       // The common case: a character of a word.
       afterSeparator = false;
       if (!inWord) {
@@ -933,7 +963,7 @@ void TLxNameParser::MarkWords(bool replaced) {
         wordStart = p;
         periods = false;
       }
-      quote_marks_ = quote_marks_ || kOpeningMarks.contains(c);
+      seen |= kind;
       continue;
     }
     if (c == '\0') break;
@@ -959,6 +989,7 @@ void TLxNameParser::MarkWords(bool replaced) {
       periods = false;
     }
   }
+  quote_marks_ = (seen & kOpening) != 0;
   if (inWord) endWord(input.size());
   if (k != Words()) marks_.fill(0);  // cannot happen; no marks beat wrong ones
 }

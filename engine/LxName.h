@@ -260,7 +260,12 @@ class TLxNameParser : public TLxBaseParser {
   bool Marked(int i, WordMark m) const { return (marks_[i] & m) != 0; }
   // The index entry of word i, looked up once per parse: a line asks about
   // the same words many times.
-  const TLxNameIndex::Entry* At(int i);
+  const TLxNameIndex::Entry* At(int i) {
+    if (i >= 1 && i <= Words() && ((looked_up_ >> (i - 1)) & 1) != 0) return entries_[i];
+    return LookUp(i);
+  }
+  // At's first look-up of word i.
+  const TLxNameIndex::Entry* LookUp(int i);
   bool IsAt(Context c, int i) {
     const TLxNameIndex::Entry* e = At(i);
     return e != nullptr && (e->contexts & c) != 0;
