@@ -92,6 +92,8 @@ TLxAddressParser::TLxAddressParser(const std::string& path) {
   ExtendedPairs.AddPair("HWY CONTRACT ROUTE ", "HC ");
   ExtendedPairs.AddPair("HIGHWAY CONTRACT ", "HC ");
   ExtendedPairs.AddPair("HC R ", "HC ");
+  for (const TLxReplaceData& pair : ExtendedPairs)
+    if (!pair.Source.empty()) PhraseFirsts.insert(pair.Source.front());
 }
 
 TLxAddressParser::~TLxAddressParser() = default;
@@ -214,13 +216,10 @@ void TLxAddressParser::SetInput(std::string_view text) {
 bool TLxAddressParser::PhraseBegins() const {
   // A phrase is replaced only where a word begins with it, so a line in which
   // no word does (nearly every line) needs no search per phrase.
-  CharSet firsts;
-  for (const TLxReplaceData& pair : Source.Replacements)
-    if (!pair.Source.empty()) firsts.insert(pair.Source.front());
   const std::string_view text = Source.GetText();
   for (int k = 1; k <= Source.WordCount(); ++k) {
     const std::string_view rest = text.substr(static_cast<std::size_t>(Source.WordStart(k)));
-    if (!firsts.contains(rest.front())) continue;
+    if (!PhraseFirsts.contains(rest.front())) continue;
     for (const TLxReplaceData& pair : Source.Replacements)
       if (!pair.Source.empty() && rest.starts_with(pair.Source.view())) return true;
   }

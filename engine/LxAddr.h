@@ -186,6 +186,7 @@ class TLxAddressParser : public TLxBaseParser {
   Str255 SplitText;              // SplitTokens' output, kept so that a parse needs no heap
   Str255 NumberWord;             // a number sign joined to its number
   TLxReplaceList ExtendedPairs;  // the replacement pairs of the extended rules
+  CharSet PhraseFirsts;          // the first bytes of all pairs, both sets fixed at construction
 
   // The item of lookup l that holds word i of Source, or null. A line asks
   // about the same words many times, so each word is looked up once per
