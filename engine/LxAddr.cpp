@@ -40,21 +40,32 @@ bool IsLetterCode(std::string_view w) {
   return !w.empty() && w.size() <= 3 && std::all_of(w.begin(), w.end(), IsCapital);
 }
 
+// Trim(s), called only when an end of s is a byte Trim removes (a blank or
+// a control character): most parts of a result have none.
+std::string_view Trimmed(std::string_view s) {
+  const auto kept = [](char c) { return static_cast<unsigned char>(c) > ' '; };
+  return s.empty() || (kept(s.front()) && kept(s.back())) ? s : Trim(s);
+}
+
 // s trimmed after as many fill characters as bring it to width, written at p;
 // a longer s is written whole, as the house number's padding always did.
-// Returns the end.
-char* PutRightAligned(char* p, char fill, std::string_view s, std::size_t width) {
-  s = Trim(s);
-  const std::size_t pad = s.size() < width ? width - s.size() : 0;
-  std::memset(p, fill, pad);
-  std::memcpy(p + pad, s.data(), s.size());
-  return p + pad + s.size();
+// Returns the end. The widths are constants at the call sites, so filling
+// the whole width first costs a store or two.
+inline char* PutRightAligned(char* p, char fill, std::string_view s, std::size_t width) {
+  s = Trimmed(s);
+  if (s.size() >= width) {
+    std::memcpy(p, s.data(), s.size());
+    return p + s.size();
+  }
+  std::memset(p, fill, width);
+  std::memcpy(p + width - s.size(), s.data(), s.size());
+  return p + width;
 }
 // s trimmed and cut to width, then fill characters up to width.
-char* PutLeftAligned(char* p, char fill, std::string_view s, std::size_t width) {
-  s = Trim(s).substr(0, width);
+inline char* PutLeftAligned(char* p, char fill, std::string_view s, std::size_t width) {
+  s = Trimmed(s).substr(0, width);
+  std::memset(p, fill, width);
   std::memcpy(p, s.data(), s.size());
-  std::memset(p + s.size(), fill, width - s.size());
   return p + width;
 }
 Str10 RightAligned(char fill, std::string_view s) {
