@@ -24,7 +24,18 @@ std::int32_t TLxStreetStdSearch::ContextId() const {
   return ctxStreetNameStd;
 }
 
+namespace {
+
+// The first byte of s folded as the keys are (0 for an empty s).
+std::size_t FirstByte(std::string_view s) {
+  const auto b = s.empty() ? 0u : static_cast<unsigned char>(s[0]);
+  return (b >= 'a' && b <= 'z') ? b - 32u : b;
+}
+
+}  // namespace
+
 void TLxAddrIndex::Clear() {
+  lengths_.fill(0);
   keys_.clear();
   entries_.clear();
   slots_.clear();
@@ -50,6 +61,7 @@ void TLxAddrIndex::Build(const std::array<TLxSimpleSearch*, kAddrLookupCount>& l
     for (int i = 0; i < list.Count(); ++i) {
       const TLxItem& item = list.Item(i);
       const std::string_view key = item.Key.view();
+      lengths_[FirstByte(key)] |= std::uint64_t{1} << key.size();
       const TLxKeyCode code = KeyCodeOf(key);
       std::size_t k = code.hash & mask_;
       while (slots_[k].entry != 0 && !Matches(slots_[k], key, code)) k = (k + 1) & mask_;
@@ -65,8 +77,8 @@ void TLxAddrIndex::Build(const std::array<TLxSimpleSearch*, kAddrLookupCount>& l
 }
 
 const TLxAddrIndex::Entry* TLxAddrIndex::Find(std::string_view word) const {
-  if (slots_.empty()) return nullptr;
   word = word.substr(0, Str41::capacity());
+  if (((lengths_[FirstByte(word)] >> word.size()) & 1) == 0) return nullptr;
   const TLxKeyCode code = KeyCodeOf(word);
   for (std::size_t k = code.hash & mask_;; k = (k + 1) & mask_) {
     const Slot& slot = slots_[k];

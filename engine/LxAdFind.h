@@ -92,6 +92,10 @@ class TLxAddrIndex {
   std::vector<Entry> entries_;
   std::vector<Slot> slots_;
   std::size_t mask_ = 0;
+  // Bit n of lengths_[b]: some key of n characters begins with the byte b
+  // (folded). House and unit numbers are seldom keys, so most of them are
+  // answered here without a probe.
+  std::array<std::uint64_t, 256> lengths_{};
 
   bool Matches(const Slot& slot, std::string_view key, const TLxKeyCode& code) const;
 };

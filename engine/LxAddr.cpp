@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "LxUtils.h"
@@ -39,25 +40,38 @@ bool IsLetterCode(std::string_view w) {
   return !w.empty() && w.size() <= 3 && std::all_of(w.begin(), w.end(), IsCapital);
 }
 
-// s trimmed after as many fill characters as bring it to width, appended to
-// out; a longer s is not cut here (out keeps what fits).
-template <std::size_t N>
-void AppendRightAligned(ShortString<N>& out, char fill, std::string_view s, std::size_t width) {
-  s = Trim(s);
-  if (s.size() < width) out.append(width - s.size(), fill);
-  out.append(s);
+// Trim(s), called only when an end of s is a byte Trim removes (a blank or
+// a control character): most parts of a result have none.
+std::string_view Trimmed(std::string_view s) {
+  const auto kept = [](char c) { return static_cast<unsigned char>(c) > ' '; };
+  return s.empty() || (kept(s.front()) && kept(s.back())) ? s : Trim(s);
+}
+
+// s trimmed after as many fill characters as bring it to width, written at p;
+// a longer s is written whole, as the house number's padding always did.
+// Returns the end. The widths are constants at the call sites, so filling
+// the whole width first costs a store or two.
+inline char* PutRightAligned(char* p, char fill, std::string_view s, std::size_t width) {
+  s = Trimmed(s);
+  if (s.size() >= width) {
+    std::memcpy(p, s.data(), s.size());
+    return p + s.size();
+  }
+  std::memset(p, fill, width);
+  std::memcpy(p + width - s.size(), s.data(), s.size());
+  return p + width;
 }
 // s trimmed and cut to width, then fill characters up to width.
-template <std::size_t N>
-void AppendLeftAligned(ShortString<N>& out, char fill, std::string_view s, std::size_t width) {
-  s = Trim(s).substr(0, width);
-  out.append(s);
-  out.append(width - s.size(), fill);
+inline char* PutLeftAligned(char* p, char fill, std::string_view s, std::size_t width) {
+  s = Trimmed(s).substr(0, width);
+  std::memset(p, fill, width);
+  std::memcpy(p, s.data(), s.size());
+  return p + width;
 }
 Str10 RightAligned(char fill, std::string_view s) {
-  Str10 r;
-  AppendRightAligned(r, fill, s, Str10::capacity());
-  return r;
+  char buffer[TLxSource::kMaxText + Str10::capacity()];
+  const char* end = PutRightAligned(buffer, fill, s, Str10::capacity());
+  return Str10(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
 }
 
 std::string_view OrdinalEnding(char digit) {
@@ -89,6 +103,8 @@ TLxAddressParser::TLxAddressParser(const std::string& path) {
   ExtendedPairs.AddPair("HWY CONTRACT ROUTE ", "HC ");
   ExtendedPairs.AddPair("HIGHWAY CONTRACT ", "HC ");
   ExtendedPairs.AddPair("HC R ", "HC ");
+  for (const TLxReplaceData& pair : ExtendedPairs)
+    if (!pair.Source.empty()) PhraseFirsts.insert(pair.Source.front());
 }
 
 TLxAddressParser::~TLxAddressParser() = default;
@@ -157,23 +173,15 @@ TLxAddressParser::WordEntries TLxAddressParser::EntriesOf(std::string_view w) co
   return e;
 }
 
-const TLxItem* TLxAddressParser::ItemFrom(const WordEntries& e, TLxAddrLookup l) {
-  const TLxItem* item = e.Raw != nullptr ? (*e.Raw)[l] : nullptr;
-  if (item == nullptr && e.Folded != nullptr) item = (*e.Folded)[l];
-  return item;
-}
-
 const TLxItem* TLxAddressParser::ItemOf(TLxAddrLookup l, std::string_view w) const {
   return ItemFrom(EntriesOf(w), l);
 }
 
-const TLxItem* TLxAddressParser::ItemAt(TLxAddrLookup l, int i) {
+const TLxItem* TLxAddressParser::LookUpAt(TLxAddrLookup l, int i) {
   if (i < 1 || i > Source.WordCount()) return ItemOf(l, Word(i));  // throws as Word does
   WordEntries& e = Entries[i];
-  if (e.Generation != Generation) {
-    e = EntriesOf(Word(i));
-    e.Generation = Generation;
-  }
+  e = EntriesOf(Word(i));
+  e.Generation = Generation;
   return ItemFrom(e, l);
 }
 
@@ -205,14 +213,7 @@ void TLxAddressParser::SetInput(std::string_view text) {
   const bool contract = extended && (in.find("CONTRACT") != std::string_view::npos ||
                                      in.find("HC R") != std::string_view::npos);
   if (contract) std::swap(Source.Replacements, ExtendedPairs);
-  // A phrase is replaced only where it is written, so a line without any of
-  // them (nearly every line) is left as it is without a search per word.
-  const std::string_view cleaned = Source.GetText();
-  if (std::any_of(Source.Replacements.begin(), Source.Replacements.end(),
-                  [cleaned](const TLxReplaceData& pair) {
-                    return cleaned.find(pair.Source.view()) != std::string_view::npos;
-                  }))
-    Source.ApplyReplacements();
+  if (PhraseBegins()) Source.ApplyReplacements();
   if (contract) std::swap(Source.Replacements, ExtendedPairs);
   ForgetWords();
   SplitTokens(SplitText);
@@ -221,6 +222,19 @@ void TLxAddressParser::SetInput(std::string_view text) {
   ForgetWords();
   if (extended && JoinNumberSigns()) Input.assign(Source.GetText());
   Parse();
+}
+
+bool TLxAddressParser::PhraseBegins() const {
+  // A phrase is replaced only where a word begins with it, so a line in which
+  // no word does (nearly every line) needs no search per phrase.
+  const std::string_view text = Source.GetText();
+  for (int k = 1; k <= Source.WordCount(); ++k) {
+    const std::string_view rest = text.substr(static_cast<std::size_t>(Source.WordStart(k)));
+    if (!PhraseFirsts.contains(rest.front())) continue;
+    for (const TLxReplaceData& pair : Source.Replacements)
+      if (!pair.Source.empty() && rest.starts_with(pair.Source.view())) return true;
+  }
+  return false;
 }
 
 bool TLxAddressParser::IsMarkerAt(int i) {
@@ -341,40 +355,57 @@ void TLxAddressParser::SplitTokens(Str255& text) {
   text.clear();
   const int n = Source.WordCount();
   if (n == 0) return;
+  // Where each word comes apart (0: it stays whole) is decided before
+  // anything is copied: most lines keep every word.
+  std::array<std::uint8_t, TLxSource::kMaxWords + 1> at{};
+  bool same = true;  // no word comes apart and one blank follows each but the last
+  std::size_t letters = 0;
+  for (int i = 1; i <= n; ++i) {
+    const std::string_view w = Word(i);
+    at[i] = static_cast<std::uint8_t>(SplitPoint(i, w));
+    same = same && at[i] == 0 && (i == n || w.data()[w.size()] == ' ');
+    letters += w.size();
+  }
+  // Then the words one blank apart are the text itself. The joined words
+  // begin with two blanks, which a text that fills the line would push out.
+  const std::string_view whole = Source.GetText();
+  if (same && whole.size() == letters + n - 1 && whole.size() + 2 <= Str255::capacity()) {
+    text = Trim(whole);
+    return;
+  }
   Str255 out(" ");
   for (int i = 1; i <= n; ++i) {
     const std::string_view w = Word(i);
-    const std::size_t len = w.size();
-    // Extended: 9820-B is a number with its letter, 10TH an ordinal; both stay whole.
-    const bool keep = Extended() && i == 1 &&
-                      ((len > 2 && w[len - 2] == '-' && IsCapital(w[len - 1])) || IsOrdinalWord(w));
-    if (!keep && i == 1 && len > 3 && IsDigit(w[0]) && !IsDigit(w[len - 1]) &&
-        !IsDigit(w[len - 2])) {
-      std::size_t k = len;
-      while (k > 0 && !IsDigit(w[k - 1])) --k;
-      out += ' ';
-      out += w.substr(0, k);
-      out += ' ';
-      out += w.substr(k);
+    out += ' ';
+    if (at[i] == 0) {
+      out += w;
     } else {
-      // N123, W45, #12 and A-12 stay whole; STE100 and RR2 come apart.
-      const std::size_t p =
-          len < 3 ? 0
-                  : static_cast<std::size_t>(std::find_if(w.begin(), w.end(), IsDigit) - w.begin());
-      const bool apart = p >= 2 && p < len && w[p - 1] != '-';
+      out += w.substr(0, at[i]);
       out += ' ';
-      // An apartment value such as AB12 is kept whole.
-      const TLxItem* unit = apart && i > 1 ? ItemAt(alUnit, i - 1) : nullptr;
-      if (!apart || (unit != nullptr && unit->Target == "APT")) {
-        out += w;
-      } else {
-        out += w.substr(0, p);
-        out += ' ';
-        out += w.substr(p);
-      }
+      out += w.substr(at[i]);
     }
   }
   text = Trim(out);
+}
+
+std::size_t TLxAddressParser::SplitPoint(int i, std::string_view w) {
+  const std::size_t len = w.size();
+  // Extended: 9820-B is a number with its letter, 10TH an ordinal; both stay whole.
+  const bool keep = Extended() && i == 1 &&
+                    ((len > 2 && w[len - 2] == '-' && IsCapital(w[len - 1])) || IsOrdinalWord(w));
+  // 12B, 1600A: a house number glued to its letters.
+  if (!keep && i == 1 && len > 3 && IsDigit(w[0]) && !IsDigit(w[len - 1]) && !IsDigit(w[len - 2])) {
+    std::size_t k = len;
+    while (k > 0 && !IsDigit(w[k - 1])) --k;
+    return k;
+  }
+  // N123, W45, #12 and A-12 stay whole; STE100 and RR2 come apart.
+  const std::size_t p =
+      len < 3 ? 0 : static_cast<std::size_t>(std::find_if(w.begin(), w.end(), IsDigit) - w.begin());
+  if (p < 2 || p >= len || w[p - 1] == '-') return 0;
+  // An apartment value such as AB12 is kept whole.
+  const TLxItem* unit = i > 1 ? ItemAt(alUnit, i - 1) : nullptr;
+  return unit != nullptr && unit->Target == "APT" ? 0 : p;
 }
 
 void TLxAddressParser::SplitComplexAddress(Str255& trail) {
@@ -794,34 +825,37 @@ void TLxAddressParser::Finalize() {
   if (StdStreetName) StandardizeStreetName();
 }
 
-// Both keys are written field by field straight into the caller's buffer.
+// Both keys are written field by field into one buffer and copied once. No
+// right-aligned field is longer than its width, so a key never passes 75.
 void TLxAddressParser::BuildMatchCode(TLxAddrKey& code) const {
-  code.clear();
-  AppendRightAligned(code, '0', HouseNumber, 10);
+  char buffer[128];
+  char* p = PutRightAligned(buffer, '0', HouseNumber, 10);
   if (ShortMatchCode) {
-    AppendLeftAligned(code, ' ', StreetName, 10);
+    p = PutLeftAligned(p, ' ', StreetName, 10);
   } else {
-    AppendLeftAligned(code, ' ', PreDir, 2);
-    AppendLeftAligned(code, ' ', StreetName, 20);
-    AppendLeftAligned(code, ' ', PostDir, 2);
-    AppendLeftAligned(code, ' ', StreetSuffix, 10);
+    p = PutLeftAligned(p, ' ', PreDir, 2);
+    p = PutLeftAligned(p, ' ', StreetName, 20);
+    p = PutLeftAligned(p, ' ', PostDir, 2);
+    p = PutLeftAligned(p, ' ', StreetSuffix, 10);
   }
-  AppendRightAligned(code, '*', UnitValue, 10);
-  AppendRightAligned(code, '*', Route, 10);
-  AppendRightAligned(code, '*', Box, 10);
+  p = PutRightAligned(p, '*', UnitValue, 10);
+  p = PutRightAligned(p, '*', Route, 10);
+  p = PutRightAligned(p, '*', Box, 10);
+  code.assign(std::string_view(buffer, static_cast<std::size_t>(p - buffer)));
 }
 
 void TLxAddressParser::BuildWalkKey(std::uint8_t flag, TLxAddrKey& key) const {
-  key.clear();
-  AppendLeftAligned(key, ' ', StreetName, 20);
-  AppendLeftAligned(key, ' ', StreetSuffix, 10);
-  AppendLeftAligned(key, ' ', PreDir, 2);
-  AppendLeftAligned(key, ' ', PostDir, 2);
-  key += flag ? OddEven : ' ';
-  AppendRightAligned(key, '0', HouseNumber, 10);
-  AppendRightAligned(key, '*', UnitValue, 10);
-  AppendRightAligned(key, '*', Route, 10);
-  AppendRightAligned(key, '*', Box, 10);
+  char buffer[128];
+  char* p = PutLeftAligned(buffer, ' ', StreetName, 20);
+  p = PutLeftAligned(p, ' ', StreetSuffix, 10);
+  p = PutLeftAligned(p, ' ', PreDir, 2);
+  p = PutLeftAligned(p, ' ', PostDir, 2);
+  *p++ = flag ? OddEven : ' ';
+  p = PutRightAligned(p, '0', HouseNumber, 10);
+  p = PutRightAligned(p, '*', UnitValue, 10);
+  p = PutRightAligned(p, '*', Route, 10);
+  p = PutRightAligned(p, '*', Box, 10);
+  key.assign(std::string_view(buffer, static_cast<std::size_t>(p - buffer)));
 }
 
 }  // namespace lx

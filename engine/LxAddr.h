@@ -139,6 +139,8 @@ class TLxAddressParser : public TLxBaseParser {
   // Rewrites the words of Source: a house number glued to the street and a
   // unit or route word glued to its number become two words.
   virtual void SplitTokens(Str255& text);
+  // Where SplitTokens cuts word i, w (0: nowhere).
+  std::size_t SplitPoint(int i, std::string_view w);
   virtual void RunStages();
   virtual void ExtractHouseNumber();
   virtual void ExtractPreDir();
@@ -161,6 +163,8 @@ class TLxAddressParser : public TLxBaseParser {
   bool StreetFollows(int from);
   bool FloorValue(std::string_view w);
   bool IsMarkerAt(int i);
+  // Some word of Source begins with the phrase of a replacement pair.
+  bool PhraseBegins() const;
 
   // Takes box and route, then moves the street part at the end of the line
   // into trail.
@@ -182,11 +186,16 @@ class TLxAddressParser : public TLxBaseParser {
   Str255 SplitText;              // SplitTokens' output, kept so that a parse needs no heap
   Str255 NumberWord;             // a number sign joined to its number
   TLxReplaceList ExtendedPairs;  // the replacement pairs of the extended rules
+  CharSet PhraseFirsts;          // the first bytes of all pairs, both sets fixed at construction
 
   // The item of lookup l that holds word i of Source, or null. A line asks
   // about the same words many times, so each word is looked up once per
   // parse; i must be a valid word number (else it throws as Word does).
-  const TLxItem* ItemAt(TLxAddrLookup l, int i);
+  const TLxItem* ItemAt(TLxAddrLookup l, int i) {
+    if (i >= 1 && i <= Source.WordCount() && Entries[i].Generation == Generation)
+      return ItemFrom(Entries[i], l);
+    return LookUpAt(l, i);
+  }
   bool IsAt(TLxAddrLookup l, int i) { return ItemAt(l, i) != nullptr; }
   // The same for any word, looked up every time.
   const TLxItem* ItemOf(TLxAddrLookup l, std::string_view w) const;
@@ -206,7 +215,13 @@ class TLxAddressParser : public TLxBaseParser {
     const TLxAddrIndex::Entry* Folded = nullptr;
     std::uint64_t Generation = 0;  // current when it equals the parser's
   };
-  static const TLxItem* ItemFrom(const WordEntries& e, TLxAddrLookup l);
+  static const TLxItem* ItemFrom(const WordEntries& e, TLxAddrLookup l) {
+    const TLxItem* item = e.Raw != nullptr ? (*e.Raw)[l] : nullptr;
+    if (item == nullptr && e.Folded != nullptr) item = (*e.Folded)[l];
+    return item;
+  }
+  // ItemAt for a word not looked up yet in this parse.
+  const TLxItem* LookUpAt(TLxAddrLookup l, int i);
   WordEntries EntriesOf(std::string_view w) const;
   std::array<WordEntries, TLxSource::kMaxWords + 1> Entries{};
   std::uint64_t Generation = 1;
