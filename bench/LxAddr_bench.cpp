@@ -4,6 +4,7 @@
 // (counter allocs_per_parse) and reports an error when there is any.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,32 @@ BENCHMARK(BM_AddressParseMix);
 BENCHMARK(BM_AddressParseMixComplex);
 BENCHMARK(BM_AddressParseMixExtended);
 BENCHMARK(BM_AddressParseMixComplexExtended);
+
+// lx writes both keys of every line: the match code (short, then long) and
+// the walk-sequence key, here of every line of the mix parsed once beforehand.
+void BM_AddressKeys(benchmark::State& state) {
+  const auto& lines = Lines();
+  std::vector<std::unique_ptr<lx::TLxAddressParser>> parsed;
+  for (const std::string& line : lines) {
+    parsed.push_back(std::make_unique<lx::TLxAddressParser>(LX_DEFAULT_DICTIONARY));
+    parsed.back()->ShortMatchCode = static_cast<std::uint8_t>(state.range(0));
+    parsed.back()->SetInput(line);
+  }
+  lx::TLxAddrKey code;
+  lx::TLxAddrKey walk;
+  const std::uint64_t before = lxbench::Allocations();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    parsed[i]->BuildMatchCode(code);
+    parsed[i]->BuildWalkKey(1, walk);
+    benchmark::DoNotOptimize(code.data());
+    benchmark::DoNotOptimize(walk.data());
+    if (++i == parsed.size()) i = 0;
+  }
+  state.SetItemsProcessed(state.iterations());
+  lxbench::ReportAllocations(state, before, "allocs_per_line");
+}
+BENCHMARK(BM_AddressKeys)->Arg(1)->Arg(0);
 
 // The floor: the same lines only upper-cased and split into words.
 void BM_AddressUpperCaseAndTokenize(benchmark::State& state) {

@@ -26,11 +26,18 @@ const std::vector<std::string> kLines = {
     "PO BOX 1234, SPRINGFIELD IL 62701",
 };
 
-// Accented letters (Windows-1252) and hyphenated names, which the extended
-// rules case apart.
+// Accented letters (Windows-1252), hyphenated and Mac names, surname joins,
+// particles and initials, which the extended rules case apart.
 const std::vector<std::string> kExtendedLines = {
-    "JOS\xC9 MU\xD1OZ",   "GEIR IVARS\xD8Y",   "H\xC5KON WIUM LIE",
-    "DE SILVA-MACDONALD", "ANNE SMITH-MCNABB",
+    "JOS\xC9 MU\xD1OZ",
+    "GEIR IVARS\xD8Y",
+    "H\xC5KON WIUM LIE",
+    "DE SILVA-MACDONALD",
+    "ANNE SMITH-MCNABB",
+    "DE SILVA-MACNAY",
+    "JUAN Q. XAVIER VELASQUEZ Y GARCIA III",
+    "JOAO DA SILVA DO AMARAL DE SOUZA",
+    "JJ Allaire",
 };
 
 void Convert(benchmark::State& state, std::uint8_t mode, lx::TLxRules rules = lx::TLxRules::Strict,

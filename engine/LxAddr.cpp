@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "LxUtils.h"
@@ -39,6 +40,40 @@ bool IsLetterCode(std::string_view w) {
   return !w.empty() && w.size() <= 3 && std::all_of(w.begin(), w.end(), IsCapital);
 }
 
+// Trim(s), called only when an end of s is a byte Trim removes (a blank or
+// a control character): most parts of a result have none.
+std::string_view Trimmed(std::string_view s) {
+  const auto kept = [](char c) { return static_cast<unsigned char>(c) > ' '; };
+  return s.empty() || (kept(s.front()) && kept(s.back())) ? s : Trim(s);
+}
+
+// s trimmed after as many fill characters as bring it to width, written at p;
+// a longer s is written whole, as the house number's padding always did.
+// Returns the end. The widths are constants at the call sites, so filling
+// the whole width first costs a store or two.
+inline char* PutRightAligned(char* p, char fill, std::string_view s, std::size_t width) {
+  s = Trimmed(s);
+  if (s.size() >= width) {
+    std::memcpy(p, s.data(), s.size());
+    return p + s.size();
+  }
+  std::memset(p, fill, width);
+  std::memcpy(p + width - s.size(), s.data(), s.size());
+  return p + width;
+}
+// s trimmed and cut to width, then fill characters up to width.
+inline char* PutLeftAligned(char* p, char fill, std::string_view s, std::size_t width) {
+  s = Trimmed(s).substr(0, width);
+  std::memset(p, fill, width);
+  std::memcpy(p, s.data(), s.size());
+  return p + width;
+}
+Str10 RightAligned(char fill, std::string_view s) {
+  char buffer[TLxSource::kMaxText + Str10::capacity()];
+  const char* end = PutRightAligned(buffer, fill, s, Str10::capacity());
+  return Str10(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+}
+
 std::string_view OrdinalEnding(char digit) {
   switch (digit) {
     case '1':
@@ -68,6 +103,8 @@ TLxAddressParser::TLxAddressParser(const std::string& path) {
   ExtendedPairs.AddPair("HWY CONTRACT ROUTE ", "HC ");
   ExtendedPairs.AddPair("HIGHWAY CONTRACT ", "HC ");
   ExtendedPairs.AddPair("HC R ", "HC ");
+  for (const TLxReplaceData& pair : ExtendedPairs)
+    if (!pair.Source.empty()) PhraseFirsts.insert(pair.Source.front());
 }
 
 TLxAddressParser::~TLxAddressParser() = default;
@@ -103,9 +140,14 @@ void TLxAddressParser::CreateLookups() {
   BoxLookup = std::move(box);
   RouteLookup = std::move(route);
   StreetStdLookup = std::move(streetStd);
+  WordIndex.Build({SuffixLookup.get(), UnitLookup.get(), DirectLookup.get(), BoxLookup.get(),
+                   RouteLookup.get(), StreetStdLookup.get()});
+  ForgetWords();
 }
 
 void TLxAddressParser::FreeLookups() {
+  WordIndex.Clear();
+  ForgetWords();
   SuffixLookup.reset();
   UnitLookup.reset();
   DirectLookup.reset();
@@ -116,6 +158,39 @@ void TLxAddressParser::FreeLookups() {
 
 bool TLxAddressParser::WordStartsWithDigit(int i) const {
   return IsDigit(Word(i).front());
+}
+
+TLxAddressParser::WordEntries TLxAddressParser::EntriesOf(std::string_view w) const {
+  WordEntries e;
+  e.Raw = WordIndex.Find(w);
+  w = w.substr(0, Str41::capacity());
+  // Accented letters all lie above 127: most words have no such byte.
+  if (FoldingAccents && std::any_of(w.begin(), w.end(), [](char c) { return (c & 0x80) != 0; })) {
+    Str41 folded;
+    for (char c : w) folded += FoldAccent(c);
+    e.Folded = WordIndex.Find(folded);
+  }
+  return e;
+}
+
+const TLxItem* TLxAddressParser::ItemOf(TLxAddrLookup l, std::string_view w) const {
+  return ItemFrom(EntriesOf(w), l);
+}
+
+const TLxItem* TLxAddressParser::LookUpAt(TLxAddrLookup l, int i) {
+  if (i < 1 || i > Source.WordCount()) return ItemOf(l, Word(i));  // throws as Word does
+  WordEntries& e = Entries[i];
+  e = EntriesOf(Word(i));
+  e.Generation = Generation;
+  return ItemFrom(e, l);
+}
+
+void TLxAddressParser::DeleteWords(int i, int n) {
+  if (n <= 0) return;
+  const int count = Source.WordCount();
+  Source.DeleteWords(i, n);
+  // Source checked the range; the words after it move down by n.
+  std::copy(Entries.begin() + i + n, Entries.begin() + count + 1, Entries.begin() + i);
 }
 
 void TLxAddressParser::SetInput(std::string_view text) {
@@ -131,34 +206,39 @@ void TLxAddressParser::SetInput(std::string_view text) {
       accents = true;
     }
   }
-  SetLookupFolding(accents);
+  FoldingAccents = accents;
   Source.SetText(Input);
   // The highway contract pairs are tried only on lines that can hold them.
   const std::string_view in(Input);
   const bool contract = extended && (in.find("CONTRACT") != std::string_view::npos ||
                                      in.find("HC R") != std::string_view::npos);
   if (contract) std::swap(Source.Replacements, ExtendedPairs);
-  Source.ApplyReplacements();
+  if (PhraseBegins()) Source.ApplyReplacements();
   if (contract) std::swap(Source.Replacements, ExtendedPairs);
+  ForgetWords();
   SplitTokens(SplitText);
   Input.assign(SplitText.view());
   Source.SetText(Input);
+  ForgetWords();
   if (extended && JoinNumberSigns()) Input.assign(Source.GetText());
   Parse();
 }
 
-void TLxAddressParser::SetLookupFolding(bool on) {
-  for (TLxBaseSearch* lookup : {static_cast<TLxBaseSearch*>(SuffixLookup.get()),
-                                static_cast<TLxBaseSearch*>(UnitLookup.get()),
-                                static_cast<TLxBaseSearch*>(DirectLookup.get()),
-                                static_cast<TLxBaseSearch*>(BoxLookup.get()),
-                                static_cast<TLxBaseSearch*>(RouteLookup.get()),
-                                static_cast<TLxBaseSearch*>(StreetStdLookup.get())})
-    if (lookup) lookup->FoldAccents = on;
+bool TLxAddressParser::PhraseBegins() const {
+  // A phrase is replaced only where a word begins with it, so a line in which
+  // no word does (nearly every line) needs no search per phrase.
+  const std::string_view text = Source.GetText();
+  for (int k = 1; k <= Source.WordCount(); ++k) {
+    const std::string_view rest = text.substr(static_cast<std::size_t>(Source.WordStart(k)));
+    if (!PhraseFirsts.contains(rest.front())) continue;
+    for (const TLxReplaceData& pair : Source.Replacements)
+      if (!pair.Source.empty() && rest.starts_with(pair.Source.view())) return true;
+  }
+  return false;
 }
 
-bool TLxAddressParser::IsMarkerWord(std::string_view w) {
-  return BoxLookup->Lookup(w) || RouteLookup->Lookup(w) || UnitLookup->Lookup(w);
+bool TLxAddressParser::IsMarkerAt(int i) {
+  return IsAt(alBox, i) || IsAt(alRoute, i) || IsAt(alUnit, i);
 }
 
 bool TLxAddressParser::JoinNumberSigns() {
@@ -175,20 +255,22 @@ bool TLxAddressParser::JoinNumberSigns() {
     const bool sign = w == "#" || (w == "NO" && i > 1 && next && WordStartsWithDigit(i + 1));
     if (sign && next) {
       changed = true;
-      if (i > 1 && IsMarkerWord(Word(i - 1))) {
-        Source.DeleteWord(i);
+      if (i > 1 && IsMarkerAt(i - 1)) {
+        DeleteWord(i);
         continue;
       }
       NumberWord = "#";
       NumberWord += Word(i + 1);
-      Source.DeleteWord(i + 1);
+      DeleteWord(i + 1);
       Source.ReplaceWord(i, NumberWord);
+      ForgetWords();
       ++i;
       continue;
     }
-    if (w.size() > 1 && w[0] == '#' && i > 1 && IsMarkerWord(Word(i - 1))) {
+    if (w.size() > 1 && w[0] == '#' && i > 1 && IsMarkerAt(i - 1)) {
       NumberWord = w.substr(1);
       Source.ReplaceWord(i, NumberWord);
+      ForgetWords();
       changed = true;
     }
     ++i;
@@ -220,13 +302,14 @@ void TLxAddressParser::ClearResults() {
 
 void TLxAddressParser::Parse() {
   TLxBaseParser::Parse();
+  ForgetWords();
   TrailSplit = false;
   Trail.clear();
-  Source.RemoveWord("-");
+  for (int k = Source.WordCount(); k >= 1; --k)
+    if (Word(k) == "-") DeleteWord(k);
   if (Source.WordCount() == 0) return;
   StartsWithDigit = WordStartsWithDigit(1);
-  if (!StartsWithDigit && Source.WordCount() > 4 && ComplexAddress &&
-      !SuffixLookup->Lookup(Word(2)))
+  if (!StartsWithDigit && Source.WordCount() > 4 && ComplexAddress && !IsAt(alSuffix, 2))
     SplitComplexAddress(Trail);
   TrailSplit = !Trail.empty();
   RunStages();
@@ -235,6 +318,7 @@ void TLxAddressParser::Parse() {
   if (ComplexAddress && !Trail.empty()) {
     TrailSplit = false;
     Source.SetText(Trail);
+    ForgetWords();
     StartsWithDigit = Source.WordCount() > 0 && WordStartsWithDigit(1);
     RunStages();
   }
@@ -255,14 +339,14 @@ void TLxAddressParser::RunStages() {
   // MAIN ST 5: the suffix stage stops at a last word that begins with a digit.
   const int n = Source.WordCount();
   // Under the extended rules a road word with its number (US HWY 19) is the name.
-  if (n > 2 && StreetSuffix.empty() && SuffixLookup->Lookup(Word(n - 1)) &&
-      !(Extended() && SuffixLookup->Found->Spec_Case)) {
-    StdSuffix = SuffixLookup->Found->Target;
-    StreetSuffix = SuffixLookup->Found->Key;
-    Source.DeleteWord(n - 1);
+  const TLxItem* suffix = n > 2 && StreetSuffix.empty() ? ItemAt(alSuffix, n - 1) : nullptr;
+  if (suffix != nullptr && !(Extended() && suffix->Spec_Case)) {
+    StdSuffix = suffix->Target;
+    StreetSuffix = suffix->Key;
+    DeleteWord(n - 1);
     UnitValue = Word(n - 1);
     UnitDesignator = "NBR";
-    Source.DeleteWord(n - 1);
+    DeleteWord(n - 1);
   }
   StreetName = Source.GetText();
 }
@@ -271,43 +355,57 @@ void TLxAddressParser::SplitTokens(Str255& text) {
   text.clear();
   const int n = Source.WordCount();
   if (n == 0) return;
+  // Where each word comes apart (0: it stays whole) is decided before
+  // anything is copied: most lines keep every word.
+  std::array<std::uint8_t, TLxSource::kMaxWords + 1> at{};
+  bool same = true;  // no word comes apart and one blank follows each but the last
+  std::size_t letters = 0;
+  for (int i = 1; i <= n; ++i) {
+    const std::string_view w = Word(i);
+    at[i] = static_cast<std::uint8_t>(SplitPoint(i, w));
+    same = same && at[i] == 0 && (i == n || w.data()[w.size()] == ' ');
+    letters += w.size();
+  }
+  // Then the words one blank apart are the text itself. The joined words
+  // begin with two blanks, which a text that fills the line would push out.
+  const std::string_view whole = Source.GetText();
+  if (same && whole.size() == letters + n - 1 && whole.size() + 2 <= Str255::capacity()) {
+    text = Trim(whole);
+    return;
+  }
   Str255 out(" ");
   for (int i = 1; i <= n; ++i) {
     const std::string_view w = Word(i);
-    const std::size_t len = w.size();
-    // Extended: 9820-B is a number with its letter, 10TH an ordinal; both stay whole.
-    const bool keep = Extended() && i == 1 &&
-                      ((len > 2 && w[len - 2] == '-' && IsCapital(w[len - 1])) || IsOrdinalWord(w));
-    if (!keep && i == 1 && len > 3 && IsDigit(w[0]) && !IsDigit(w[len - 1]) &&
-        !IsDigit(w[len - 2])) {
-      std::size_t k = len;
-      while (k > 0 && !IsDigit(w[k - 1])) --k;
-      out += ' ';
-      out += w.substr(0, k);
-      out += ' ';
-      out += w.substr(k);
-    } else if (i > 1 && UnitLookup->Lookup(Word(i - 1)) && UnitLookup->Found->Target == "APT") {
-      // An apartment value such as AB12 is kept whole.
-      out += ' ';
-      out += w;
-    } else if (!HasDigit(w) || len < 3) {
-      out += ' ';
+    out += ' ';
+    if (at[i] == 0) {
       out += w;
     } else {
-      const std::size_t p = static_cast<std::size_t>(std::find_if(w.begin(), w.end(), IsDigit) -
-                                                     w.begin());  // 0-based
+      out += w.substr(0, at[i]);
       out += ' ';
-      // N123, W45, #12 and A-12 stay whole; STE100 and RR2 come apart.
-      if ((p > 0 && w[p - 1] == '-') || p < 2) {
-        out += w;
-      } else {
-        out += w.substr(0, p);
-        out += ' ';
-        out += w.substr(p);
-      }
+      out += w.substr(at[i]);
     }
   }
   text = Trim(out);
+}
+
+std::size_t TLxAddressParser::SplitPoint(int i, std::string_view w) {
+  const std::size_t len = w.size();
+  // Extended: 9820-B is a number with its letter, 10TH an ordinal; both stay whole.
+  const bool keep = Extended() && i == 1 &&
+                    ((len > 2 && w[len - 2] == '-' && IsCapital(w[len - 1])) || IsOrdinalWord(w));
+  // 12B, 1600A: a house number glued to its letters.
+  if (!keep && i == 1 && len > 3 && IsDigit(w[0]) && !IsDigit(w[len - 1]) && !IsDigit(w[len - 2])) {
+    std::size_t k = len;
+    while (k > 0 && !IsDigit(w[k - 1])) --k;
+    return k;
+  }
+  // N123, W45, #12 and A-12 stay whole; STE100 and RR2 come apart.
+  const std::size_t p =
+      len < 3 ? 0 : static_cast<std::size_t>(std::find_if(w.begin(), w.end(), IsDigit) - w.begin());
+  if (p < 2 || p >= len || w[p - 1] == '-') return 0;
+  // An apartment value such as AB12 is kept whole.
+  const TLxItem* unit = i > 1 ? ItemAt(alUnit, i - 1) : nullptr;
+  return unit != nullptr && unit->Target == "APT" ? 0 : p;
 }
 
 void TLxAddressParser::SplitComplexAddress(Str255& trail) {
@@ -324,13 +422,13 @@ void TLxAddressParser::SplitComplexAddress(Str255& trail) {
       break;
     }
   }
-  if (start == 0 && SuffixLookup->Lookup(Word(count))) {
+  if (start == 0 && IsAt(alSuffix, count)) {
     start = count - 1;
-    if (DirectLookup->Lookup(Word(count - 2))) --start;
-  } else if (start == 0 && DirectLookup->Lookup(Word(count))) {
+    if (IsAt(alDirect, count - 2)) --start;
+  } else if (start == 0 && IsAt(alDirect, count)) {
     start = count - 1;
-    if (SuffixLookup->Lookup(Word(start))) --start;
-    if (start > 1 && DirectLookup->Lookup(Word(start - 1))) --start;
+    if (IsAt(alSuffix, start)) --start;
+    if (start > 1 && IsAt(alDirect, start - 1)) --start;
   }
   if (start == 0) return;
   for (int k = start; k <= count; ++k) {
@@ -348,13 +446,13 @@ void TLxAddressParser::ExtractHouseNumber() {
   if (w.size() > 1 && IsOrdinalEnd(w.back())) return;
   if (Extended() && IsOrdinalWord(w)) return;  // 10TH FLOOR 312 ...
   HouseNumber = w;
-  Source.DeleteWord(1);
+  DeleteWord(1);
   // Extended: a grid address has two grid numbers (W210 N16570), kept as one.
   if (grid && Extended() && Source.WordCount() > 1) {
     const std::string_view v = Word(1);
     if (v.size() > 1 && IsGridLetter(v[0]) && IsDigit(v[1])) {
       HouseNumber += v;
-      Source.DeleteWord(1);
+      DeleteWord(1);
     }
   }
 
@@ -376,25 +474,26 @@ void TLxAddressParser::ExtractHouseNumber() {
   }
   // Extended: 214 B SOUTH BLVD, the letter written apart from the number.
   if (Extended() && HouseSuffix == ' ' && Source.WordCount() > 1 && Word(1).size() == 1 &&
-      IsCapital(Word(1)[0]) && !DirectLookup->Lookup(Word(1)) && StreetFollows(2)) {
+      IsCapital(Word(1)[0]) && !IsAt(alDirect, 1) && StreetFollows(2)) {
     HouseSuffix = Word(1)[0];
-    Source.DeleteWord(1);
+    DeleteWord(1);
   }
   if (Source.WordCount() > 0 && Word(1).find('/') != std::string_view::npos) {
     Fraction = Word(1);
-    Source.DeleteWord(1);
+    DeleteWord(1);
   }
 }
 
 void TLxAddressParser::ExtractPreDir() {
   Str2 d[2];
   for (int i = 0; i < 2 && Source.WordCount() > 1; ++i) {
-    if (!DirectLookup->Lookup(Word(1))) break;
-    const Str41& target = DirectLookup->Found->Target;
+    const TLxItem* direct = ItemAt(alDirect, 1);
+    if (direct == nullptr) break;
+    const Str41& target = direct->Target;
     // A second direction is a single letter other than N and S (N E, S W).
     if (i == 1 && (target.size() > 1 || target == "N" || target == "S")) break;
     d[i] = Trim(target);
-    Source.DeleteWord(1);
+    DeleteWord(1);
     if (d[i].size() > 1) break;
     if (i == 0 && (d[0] == "E" || d[0] == "W")) break;
   }
@@ -406,17 +505,15 @@ void TLxAddressParser::ExtractPostDir() {
   if (Source.WordCount() <= 1) return;
   Str2 last;
   Str2 first;
-  if (DirectLookup->Lookup(Word(Source.WordCount()))) {
-    last = DirectLookup->Found->Target;
-    Source.DeleteWord(Source.WordCount());
+  if (const TLxItem* direct = ItemAt(alDirect, Source.WordCount())) {
+    last = direct->Target;
+    DeleteWord(Source.WordCount());
   }
-  if (last.size() == 1 && Source.WordCount() > 1 &&
-      DirectLookup->Lookup(Word(Source.WordCount()))) {
-    const Str41& target = DirectLookup->Found->Target;
-    if (target == "N" || target == "S") {
-      first = target;
-      Source.DeleteWord(Source.WordCount());
-    }
+  const TLxItem* before =
+      last.size() == 1 && Source.WordCount() > 1 ? ItemAt(alDirect, Source.WordCount()) : nullptr;
+  if (before != nullptr && (before->Target == "N" || before->Target == "S")) {
+    first = before->Target;
+    DeleteWord(Source.WordCount());
   }
   if (last.empty()) return;
   PostDir = last;
@@ -430,12 +527,12 @@ void TLxAddressParser::ExtractStreetSuffix() {
   if (!StreetSuffix.empty() || Source.WordCount() <= 1) return;
   for (int n = Source.WordCount(); n >= 2; --n) {
     if (WordStartsWithDigit(n)) return;
-    if (SuffixLookup->Lookup(Word(n))) {
-      const TLxItem& entry = *SuffixLookup->Found;
+    if (const TLxItem* suffix = ItemAt(alSuffix, n)) {
+      const TLxItem& entry = *suffix;
       if (Extended() && !SuffixTakesName(n, entry)) return;
       StdSuffix = entry.Target;
       StreetSuffix = entry.Key;
-      Source.DeleteWord(n);
+      DeleteWord(n);
       return;
     }
   }
@@ -444,14 +541,13 @@ void TLxAddressParser::ExtractStreetSuffix() {
 bool TLxAddressParser::SuffixTakesName(int n, const TLxItem& entry) {
   const int count = Source.WordCount();
   // COUNTY ROAD KK, ROUTE Z: a road word with its code is the name.
-  if (entry.Spec_Case && n < count && IsLetterCode(Word(n + 1)) &&
-      !DirectLookup->Lookup(Word(n + 1)))
+  if (entry.Spec_Case && n < count && IsLetterCode(Word(n + 1)) && !IsAt(alDirect, n + 1))
     return false;
   if (n == count) return true;
   // Only directions before it and words after it: N ST LOUIS and N AVE C
   // begin their name with the suffix word.
   for (int k = 1; k < n; ++k)
-    if (!DirectLookup->Lookup(Word(k))) return true;
+    if (!IsAt(alDirect, k)) return true;
   return false;
 }
 
@@ -461,13 +557,13 @@ bool TLxAddressParser::StreetFollows(int from) {
   const std::string_view first = Word(from);
   // T I BLVD, C AND N SMITH MILL RD, U S 401: the letter opens the name.
   if (first == "AND" || first == "&") return false;
-  if (DirectLookup->Lookup(first))
-    return from < count && !IsDigit(Word(from + 1)[0]) && !IsMarkerWord(Word(from + 1));
+  if (IsAt(alDirect, from))
+    return from < count && !IsDigit(Word(from + 1)[0]) && !IsMarkerAt(from + 1);
   if (first.size() == 1) return false;
   for (int k = from; k <= count; ++k) {
     const std::string_view w = Word(k);
     if (IsDigit(w[0]) || w[0] == '#') continue;
-    if (SuffixLookup->Lookup(w) || DirectLookup->Lookup(w) || IsMarkerWord(w)) continue;
+    if (IsAt(alSuffix, k) || IsAt(alDirect, k) || IsMarkerAt(k)) continue;
     return true;
   }
   return false;
@@ -482,46 +578,54 @@ void TLxAddressParser::ExtractTrailingUnit() {
   const bool letterNumber = IsCapital(w[0]) && HasDigit(w);
   const bool shortCode = IsLetterCode(w) && w.size() <= 2;
   if (!number && !letterNumber && !shortCode) return;
-  const std::string_view before = Word(n - 1);
-  const bool afterSuffix = SuffixLookup->Lookup(before);
-  const bool roadWord = afterSuffix && SuffixLookup->Found->Spec_Case;
+  const TLxItem* suffixBefore = ItemAt(alSuffix, n - 1);
+  const bool afterSuffix = suffixBefore != nullptr;
+  const bool roadWord = afterSuffix && suffixBefore->Spec_Case;
   // CAMBRIDGE AVENUE LH: after a suffix that closes a name a short letter
   // code is a unit too (in N AVE C the code is the name).
   if (shortCode) {
-    if (!afterSuffix || DirectLookup->Lookup(w) || SuffixLookup->Lookup(w)) return;
+    if (!afterSuffix || IsAt(alDirect, n) || IsAt(alSuffix, n)) return;
     bool name = false;
-    for (int k = 1; k < n - 1 && !name; ++k) name = !DirectLookup->Lookup(Word(k));
+    for (int k = 1; k < n - 1 && !name; ++k) name = !IsAt(alDirect, k);
     if (!name) return;
   }
   if (afterSuffix) {
     // A number after a suffix is left to the suffix rule of RunStages, which
     // keeps a road word's number in the name (NW LOOP 410, US HWY 19).
     if (number || roadWord) return;
-  } else if (StreetStdLookup->Lookup(before) || IsMarkerWord(before)) {
+  } else if (IsAt(alStreetStd, n - 1) || IsMarkerAt(n - 1)) {
     return;  // SR 7, RR 2: roads and routes
   }
   UnitDesignator = "NBR";
   UnitValue = w;
-  Source.DeleteWord(n);
+  DeleteWord(n);
 }
 
 void TLxAddressParser::StandardizeStreetName() {
   if (StreetName.empty()) return;
-  StdSource.SetText(StreetName);
-  const int n = StdSource.WordCount();
-  // An entry may stand for no word or for several. pos follows the name's own
-  // words, so each of them is looked up once and no replacement is
-  // standardised again.
-  int pos = 1;
-  for (int a = 1; a <= n && pos <= StdSource.WordCount(); ++a) {
-    if (!StreetStdLookup->Lookup(StdSource.WordView(pos))) {
-      ++pos;
-      continue;
+  // The name is most often the whole of what the stages left in Source
+  // (the same text splits into the same words): when none of those words has
+  // a standard form, the name stays as it is without splitting it again.
+  bool standard = StreetName.view() != Source.GetText();
+  for (int k = 1; k <= Source.WordCount() && !standard; ++k) standard = IsAt(alStreetStd, k);
+  if (standard) {
+    StdSource.SetText(StreetName);
+    const int n = StdSource.WordCount();
+    // An entry may stand for no word or for several. pos follows the name's own
+    // words, so each of them is looked up once and no replacement is
+    // standardised again.
+    int pos = 1;
+    for (int a = 1; a <= n && pos <= StdSource.WordCount(); ++a) {
+      const TLxItem* item = ItemOf(alStreetStd, StdSource.WordView(pos));
+      if (item == nullptr) {
+        ++pos;
+        continue;
+      }
+      const int before = StdSource.WordCount();
+      StdSource.ReplaceWord(pos, item->Target);
+      pos += std::max(0, StdSource.WordCount() - before + 1);
+      StreetName = StdSource.GetText();
     }
-    const int before = StdSource.WordCount();
-    StdSource.ReplaceWord(pos, StreetStdLookup->Found->Target);
-    pos += std::max(0, StdSource.WordCount() - before + 1);
-    StreetName = StdSource.GetText();
   }
   if (IsAllDigits(StreetName)) {
     const std::size_t len = StreetName.size();
@@ -539,11 +643,12 @@ void TLxAddressParser::ExtractUnit() {
     if (w.size() > 1 && w[0] == '#') {
       UnitDesignator = "NBR";
       UnitValue = w.substr(1);
-      Source.DeleteWord(i);
+      DeleteWord(i);
       return;
     }
-    if (!UnitLookup->Lookup(w)) continue;
-    const TLxItem& entry = *UnitLookup->Found;
+    const TLxItem* unit = ItemAt(alUnit, i);
+    if (unit == nullptr) continue;
+    const TLxItem& entry = *unit;
     if (entry.Spec_Case) {
       ExtractMarkedUnit(i);
       return;
@@ -556,7 +661,7 @@ void TLxAddressParser::ExtractUnit() {
       const std::string_view tail = Word(count);
       if (IsAllDigits(tail) || tail.size() == 1) {
         UnitValue += tail;
-        Source.DeleteWord(count);
+        DeleteWord(count);
       }
     }
     DeleteWords(i, 2);
@@ -565,18 +670,18 @@ void TLxAddressParser::ExtractUnit() {
 }
 
 void TLxAddressParser::ExtractMarkedUnit(int i) {
-  const TLxItem& entry = *UnitLookup->Found;
+  const TLxItem& entry = *ItemAt(alUnit, i);
   if (entry.Target == "FL") {
     ExtractFloor(i);
     return;
   }
   UnitValue = Word(i);
   UnitDesignator = "NONE";
-  Source.DeleteWord(i);
+  DeleteWord(i);
   // APT REAR: the word before names the kind.
-  if (i > 1 && UnitLookup->Lookup(Word(i - 1))) {
-    UnitDesignator = UnitLookup->Found->Target;
-    Source.DeleteWord(i - 1);
+  if (const TLxItem* kind = i > 1 ? ItemAt(alUnit, i - 1) : nullptr) {
+    UnitDesignator = kind->Target;
+    DeleteWord(i - 1);
   }
 }
 
@@ -586,7 +691,7 @@ void TLxAddressParser::ExtractFloor(int i) {
   if (w[0] >= '1' && w[0] <= '9') {
     UnitValue = RemoveChars(w, kFloorLetters);
     UnitDesignator = "FL";
-    Source.DeleteWord(i);
+    DeleteWord(i);
     if (i != 1) DropUnitWord(i - 1);
   } else if (Extended() && i > 1 && i < count && IsOrdinalWord(Word(i - 1))) {
     // 12TH FLOOR EXECUTIVE SUITE, 10TH FLOOR 312 MAIN ST
@@ -610,15 +715,16 @@ bool TLxAddressParser::FloorValue(std::string_view w) {
   // Extended: FOURTH FL is floor 4 through the ordinal's standard form; a word
   // without digits gives no floor rather than letters cut out of it.
   if (Extended() && !HasDigit(w)) {
-    if (!StreetStdLookup->Lookup(w) || !HasDigit(StreetStdLookup->Found->Target)) return false;
-    w = StreetStdLookup->Found->Target.view();
+    const TLxItem* ordinal = ItemOf(alStreetStd, w);
+    if (ordinal == nullptr || !HasDigit(ordinal->Target)) return false;
+    w = ordinal->Target.view();
   }
   UnitValue = RemoveChars(w, kFloorLetters);
   return true;
 }
 
 void TLxAddressParser::DropUnitWord(int i) {
-  if (i >= 1 && i <= Source.WordCount() && UnitLookup->Lookup(Word(i))) Source.DeleteWord(i);
+  if (i >= 1 && i <= Source.WordCount() && IsAt(alUnit, i)) DeleteWord(i);
 }
 
 void TLxAddressParser::ExtractBox() {
@@ -628,41 +734,40 @@ void TLxAddressParser::ExtractBox() {
   // box word with its number (BIN 150003, LOCKBOX 9351) is a unit of it.
   if (Extended() && !Box.empty()) {
     for (int i = count - 1; i >= 1 && UnitValue.empty(); --i) {
-      if (!BoxLookup->Lookup(Word(i)) || !WordStartsWithDigit(i + 1)) continue;
+      if (!IsAt(alBox, i) || !WordStartsWithDigit(i + 1)) continue;
       UnitDesignator = "NBR";
       UnitValue = Word(i + 1);
       DeleteWords(i, 2);
-      for (int j = i - 1; j >= 1 && BoxLookup->Lookup(Word(j)); --j) Source.DeleteWord(j);
+      for (int j = i - 1; j >= 1 && IsAt(alBox, j); --j) DeleteWord(j);
     }
     return;
   }
   int found = 0;
   for (int i = count; i >= 1; --i) {
-    if (i < count && BoxLookup->Lookup(Word(i)) && WordStartsWithDigit(i + 1)) {
+    if (i < count && IsAt(alBox, i) && WordStartsWithDigit(i + 1)) {
       found = i;
       break;
     }
   }
   // Extended: of two boxes the one written with two box words (PO BOX) is
   // the post-office box; the other (BIN, LOCKBOX) is a unit of it.
-  if (Extended() && found > 0 && !(found > 1 && BoxLookup->Lookup(Word(found - 1)))) {
+  if (Extended() && found > 0 && !(found > 1 && IsAt(alBox, found - 1))) {
     for (int i = found - 2; i >= 2; --i) {
-      if (BoxLookup->Lookup(Word(i)) && WordStartsWithDigit(i + 1) &&
-          BoxLookup->Lookup(Word(i - 1))) {
+      if (IsAt(alBox, i) && WordStartsWithDigit(i + 1) && IsAt(alBox, i - 1)) {
         found = i;
         break;
       }
     }
   }
   if (found > 0) {
-    Box = PadLeft(' ', Word(found + 1), 10);
+    Box = RightAligned(' ', Word(found + 1));
     DeleteWords(found, 2);
   }
   // PO BOX 45 loses both box words; under the extended rules a route word
   // right before them too (ROUTE BOX 100, a rural route's box).
   for (int j = found - 1; j >= 1; --j) {
-    if (!BoxLookup->Lookup(Word(j)) && !(Extended() && RouteLookup->Lookup(Word(j)))) break;
-    Source.DeleteWord(j);
+    if (!IsAt(alBox, j) && !(Extended() && IsAt(alRoute, j))) break;
+    DeleteWord(j);
   }
 }
 
@@ -670,16 +775,16 @@ void TLxAddressParser::ExtractRoute() {
   const int count = Source.WordCount();
   if (count <= 1) return;
   for (int i = count - 1; i >= 1; --i) {
-    if (!RouteLookup->Lookup(Word(i)) || !WordStartsWithDigit(i + 1)) continue;
-    Route = PadLeft(' ', Word(i + 1), 10);
+    if (!IsAt(alRoute, i) || !WordStartsWithDigit(i + 1)) continue;
+    Route = RightAligned(' ', Word(i + 1));
     // RD may also mean road, so other route words in the line may be streets.
     const bool road = Word(i) == "RD";
     DeleteWords(i, 2);
     if (road) return;
     int k = 1;
     while (k <= Source.WordCount()) {
-      if (RouteLookup->Lookup(Word(k)))
-        Source.DeleteWord(k);
+      if (IsAt(alRoute, k))
+        DeleteWord(k);
       else
         ++k;
     }
@@ -689,13 +794,13 @@ void TLxAddressParser::ExtractRoute() {
 
 bool TLxAddressParser::IsRouteStreet() {
   if (!StartsWithDigit || Source.WordCount() < 3) return false;
-  if (RouteLookup->Lookup(Word(2)) || RouteLookup->Lookup(Word(3))) return true;
+  if (IsAt(alRoute, 2) || IsAt(alRoute, 3)) return true;
   // Extended: after a house number a route word anywhere names the road
   // (28874 W STATE RTE 120).
   if (!Extended()) return false;
   // Only a route word with a number after it could be taken as a route.
   for (int k = 4; k < Source.WordCount(); ++k)
-    if (WordStartsWithDigit(k + 1) && RouteLookup->Lookup(Word(k))) return true;
+    if (WordStartsWithDigit(k + 1) && IsAt(alRoute, k)) return true;
   return false;
 }
 
@@ -706,8 +811,8 @@ void TLxAddressParser::Finalize() {
     OddEven = ((number.back() - '0') % 2 == 0) ? 'E' : 'O';
   if (HouseRightJustify) {
     const char pad = HouseLeadingZeros ? '0' : ' ';
-    HouseNumber = PadLeft(pad, HouseNumber, 10);
-    if (!HousePrefix.empty()) HousePrefix = PadLeft(pad, HousePrefix, 10);
+    HouseNumber = RightAligned(pad, HouseNumber);
+    if (!HousePrefix.empty()) HousePrefix = RightAligned(pad, HousePrefix);
   }
   if (HouseSuffixToUnit && HouseSuffix != ' ' && UnitValue.empty()) {
     UnitDesignator = "APT";
@@ -715,38 +820,42 @@ void TLxAddressParser::Finalize() {
     HouseSuffix = ' ';
   }
   if (UnitFilterSpecial && !UnitValue.empty()) UnitValue = RemoveChars(UnitValue, kUnitSpecials);
-  if (UnitRightJustify && !UnitValue.empty()) UnitValue = PadLeft(' ', UnitValue, 10);
+  if (UnitRightJustify && !UnitValue.empty()) UnitValue = RightAligned(' ', UnitValue);
   if (StdStreetSuffix) StreetSuffix = StdSuffix;
   if (StdStreetName) StandardizeStreetName();
 }
 
+// Both keys are written field by field into one buffer and copied once. No
+// right-aligned field is longer than its width, so a key never passes 75.
 void TLxAddressParser::BuildMatchCode(TLxAddrKey& code) const {
-  code.clear();
-  code += PadLeft('0', HouseNumber, 10);
+  char buffer[128];
+  char* p = PutRightAligned(buffer, '0', HouseNumber, 10);
   if (ShortMatchCode) {
-    code += PadRight(' ', StreetName, 10);
+    p = PutLeftAligned(p, ' ', StreetName, 10);
   } else {
-    code += PadRight(' ', PreDir, 2);
-    code += PadRight(' ', StreetName, 20);
-    code += PadRight(' ', PostDir, 2);
-    code += PadRight(' ', StreetSuffix, 10);
+    p = PutLeftAligned(p, ' ', PreDir, 2);
+    p = PutLeftAligned(p, ' ', StreetName, 20);
+    p = PutLeftAligned(p, ' ', PostDir, 2);
+    p = PutLeftAligned(p, ' ', StreetSuffix, 10);
   }
-  code += PadLeft('*', UnitValue, 10);
-  code += PadLeft('*', Route, 10);
-  code += PadLeft('*', Box, 10);
+  p = PutRightAligned(p, '*', UnitValue, 10);
+  p = PutRightAligned(p, '*', Route, 10);
+  p = PutRightAligned(p, '*', Box, 10);
+  code.assign(std::string_view(buffer, static_cast<std::size_t>(p - buffer)));
 }
 
 void TLxAddressParser::BuildWalkKey(std::uint8_t flag, TLxAddrKey& key) const {
-  key.clear();
-  key += PadRight(' ', StreetName, 20);
-  key += PadRight(' ', StreetSuffix, 10);
-  key += PadRight(' ', PreDir, 2);
-  key += PadRight(' ', PostDir, 2);
-  key += flag ? OddEven : ' ';
-  key += PadLeft('0', HouseNumber, 10);
-  key += PadLeft('*', UnitValue, 10);
-  key += PadLeft('*', Route, 10);
-  key += PadLeft('*', Box, 10);
+  char buffer[128];
+  char* p = PutLeftAligned(buffer, ' ', StreetName, 20);
+  p = PutLeftAligned(p, ' ', StreetSuffix, 10);
+  p = PutLeftAligned(p, ' ', PreDir, 2);
+  p = PutLeftAligned(p, ' ', PostDir, 2);
+  *p++ = flag ? OddEven : ' ';
+  p = PutRightAligned(p, '0', HouseNumber, 10);
+  p = PutRightAligned(p, '*', UnitValue, 10);
+  p = PutRightAligned(p, '*', Route, 10);
+  p = PutRightAligned(p, '*', Box, 10);
+  key.assign(std::string_view(buffer, static_cast<std::size_t>(p - buffer)));
 }
 
 }  // namespace lx

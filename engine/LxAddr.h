@@ -29,6 +29,7 @@
 // parser serves one thread at a time.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -116,12 +117,13 @@ class TLxAddressParser : public TLxBaseParser {
   std::uint8_t ShortMatchCode = 1;     // [8]
   std::uint8_t ComplexAddress = 0;     // [9]
 
-  TLxStSuffixSearch& GetSuffixLookup() { return *SuffixLookup; }
-  TLxUnitSearch& GetUnitLookup() { return *UnitLookup; }
-  TLxDirectSearch& GetDirectLookup() { return *DirectLookup; }
-  TLxBoxSearch& GetBoxLookup() { return *BoxLookup; }
-  TLxRouteSearch& GetRouteLookup() { return *RouteLookup; }
-  TLxStreetStdSearch& GetStreetStdLookup() { return *StreetStdLookup; }
+  // Read-only: the parser answers from an index built from them at load.
+  const TLxStSuffixSearch& GetSuffixLookup() const { return *SuffixLookup; }
+  const TLxUnitSearch& GetUnitLookup() const { return *UnitLookup; }
+  const TLxDirectSearch& GetDirectLookup() const { return *DirectLookup; }
+  const TLxBoxSearch& GetBoxLookup() const { return *BoxLookup; }
+  const TLxRouteSearch& GetRouteLookup() const { return *RouteLookup; }
+  const TLxStreetStdSearch& GetStreetStdLookup() const { return *StreetStdLookup; }
 
  protected:
   void PrepareSource() override;
@@ -129,10 +131,16 @@ class TLxAddressParser : public TLxBaseParser {
   void FreeLookups() override;
   void ConfigureSource() override;
   void Parse() override;
+  // Every deletion of words passes here, so that the looked-up entries of
+  // the words after them move with them.
+  void DeleteWords(int i, int n) override;
+  void DeleteWord(int i) { DeleteWords(i, 1); }
 
   // Rewrites the words of Source: a house number glued to the street and a
   // unit or route word glued to its number become two words.
   virtual void SplitTokens(Str255& text);
+  // Where SplitTokens cuts word i, w (0: nowhere).
+  std::size_t SplitPoint(int i, std::string_view w);
   virtual void RunStages();
   virtual void ExtractHouseNumber();
   virtual void ExtractPreDir();
@@ -154,8 +162,9 @@ class TLxAddressParser : public TLxBaseParser {
   bool SuffixTakesName(int n, const TLxItem& entry);
   bool StreetFollows(int from);
   bool FloorValue(std::string_view w);
-  bool IsMarkerWord(std::string_view w);
-  void SetLookupFolding(bool on);
+  bool IsMarkerAt(int i);
+  // Some word of Source begins with the phrase of a replacement pair.
+  bool PhraseBegins() const;
 
   // Takes box and route, then moves the street part at the end of the line
   // into trail.
@@ -168,6 +177,7 @@ class TLxAddressParser : public TLxBaseParser {
   std::unique_ptr<TLxBoxSearch> BoxLookup;
   std::unique_ptr<TLxRouteSearch> RouteLookup;
   std::unique_ptr<TLxStreetStdSearch> StreetStdLookup;
+  TLxAddrIndex WordIndex;
   TLxSource StdSource;  // street-name standardisation works on a copy of the name
 
   bool StartsWithDigit = false;  // of the current pass
@@ -176,11 +186,46 @@ class TLxAddressParser : public TLxBaseParser {
   Str255 SplitText;              // SplitTokens' output, kept so that a parse needs no heap
   Str255 NumberWord;             // a number sign joined to its number
   TLxReplaceList ExtendedPairs;  // the replacement pairs of the extended rules
+  CharSet PhraseFirsts;          // the first bytes of all pairs, both sets fixed at construction
+
+  // The item of lookup l that holds word i of Source, or null. A line asks
+  // about the same words many times, so each word is looked up once per
+  // parse; i must be a valid word number (else it throws as Word does).
+  const TLxItem* ItemAt(TLxAddrLookup l, int i) {
+    if (i >= 1 && i <= Source.WordCount() && Entries[i].Generation == Generation)
+      return ItemFrom(Entries[i], l);
+    return LookUpAt(l, i);
+  }
+  bool IsAt(TLxAddrLookup l, int i) { return ItemAt(l, i) != nullptr; }
+  // The same for any word, looked up every time.
+  const TLxItem* ItemOf(TLxAddrLookup l, std::string_view w) const;
+  // After any change to Source other than deleting words.
+  void ForgetWords() { ++Generation; }
 
  private:
   // The word i of Source; i must be a valid word number.
   std::string_view Word(int i) const { return Source.WordView(i); }
   bool WordStartsWithDigit(int i) const;
+
+  // What the index holds for a word and, when the line has accented letters,
+  // for the word with its accents folded (a lookup that does not hold the
+  // word itself answers for the folded one: JOSÉ finds JOSE).
+  struct WordEntries {
+    const TLxAddrIndex::Entry* Raw = nullptr;
+    const TLxAddrIndex::Entry* Folded = nullptr;
+    std::uint64_t Generation = 0;  // current when it equals the parser's
+  };
+  static const TLxItem* ItemFrom(const WordEntries& e, TLxAddrLookup l) {
+    const TLxItem* item = e.Raw != nullptr ? (*e.Raw)[l] : nullptr;
+    if (item == nullptr && e.Folded != nullptr) item = (*e.Folded)[l];
+    return item;
+  }
+  // ItemAt for a word not looked up yet in this parse.
+  const TLxItem* LookUpAt(TLxAddrLookup l, int i);
+  WordEntries EntriesOf(std::string_view w) const;
+  std::array<WordEntries, TLxSource::kMaxWords + 1> Entries{};
+  std::uint64_t Generation = 1;
+  bool FoldingAccents = false;  // the line has accented letters (extended rules)
 };
 
 }  // namespace lx

@@ -1,14 +1,33 @@
 #include "LxBase.h"
 
+#include <array>
 #include <utility>
 
 #include "LxUtils.h"
 
 namespace lx {
 
+namespace {
+
+// Every line is upper-cased whole: one table read per byte.
+template <char (*Upper)(char)>
+constexpr std::array<char, 256> UpperTable() {
+  std::array<char, 256> table{};
+  for (int b = 0; b < 256; ++b) table[b] = Upper(static_cast<char>(b));
+  return table;
+}
+constexpr std::array<char, 256> kUpCase = UpperTable<UpCase>();
+constexpr std::array<char, 256> kUpCaseLatin = UpperTable<UpCaseLatin>();
+
+void UpperCaseWith(const std::array<char, 256>& table, std::string_view text, std::string& out) {
+  out.resize(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) out[i] = table[static_cast<unsigned char>(text[i])];
+}
+
+}  // namespace
+
 void UpperCaseInto(std::string_view text, std::string& out) {
-  out.assign(text);
-  for (char& c : out) c = UpCase(c);
+  UpperCaseWith(kUpCase, text, out);
 }
 
 void TLxBaseParser::Construct(const std::string& path) {
@@ -30,13 +49,9 @@ void TLxBaseParser::SetDictionaryPath(const std::string& path) {
 }
 
 void TLxBaseParser::SetInput(std::string_view text) {
-  UpperCaseInto(text, Input);
-  if (Extended()) {
-    // The accented letters too, so that É and é are one letter to every
-    // stage; they all lie above 127.
-    for (char& c : Input)
-      if ((c & 0x80) != 0) c = UpCaseLatin(c);
-  }
+  // Under the extended rules the accented letters too, so that É and é are
+  // one letter to every stage; below 128 the two tables agree.
+  UpperCaseWith(Extended() ? kUpCaseLatin : kUpCase, text, Input);
   Parse();
 }
 

@@ -65,6 +65,8 @@ void TLxCaser::FreeLookups() {
   States.reset();
   MacNames.reset();
   Particles.reset();
+  GivenNames.reset();
+  for (auto& words : KnownWords) words.reset();
 }
 
 void TLxCaser::CreateLookups() {
@@ -74,9 +76,15 @@ void TLxCaser::CreateLookups() {
   auto states = std::make_unique<TLxCaseStates>(DictionaryPath);
   auto macNames = std::make_unique<TLxCaseMacs>(DictionaryPath);
   auto particles = std::make_unique<TLxCaseParticles>(DictionaryPath);
-  // One pass over the file fills all five, each in file order.
-  const std::array<TLxBaseSearch*, 5> lookups = {exceptions.get(), lastNames.get(), states.get(),
-                                                 macNames.get(), particles.get()};
+  auto givenNames = std::make_unique<TLxGenderize>(DictionaryPath);
+  std::array<std::unique_ptr<TLxCaseWords>, kKnownWordContexts.size()> knownWords;
+  for (std::size_t i = 0; i < knownWords.size(); ++i)
+    knownWords[i] = std::make_unique<TLxCaseWords>(DictionaryPath, kKnownWordContexts[i]);
+  // One pass over the file fills all of them, each in file order.
+  std::array<TLxBaseSearch*, 6 + kKnownWordContexts.size()> lookups = {
+      exceptions.get(), lastNames.get(), states.get(),
+      macNames.get(),   particles.get(), givenNames.get()};
+  for (std::size_t i = 0; i < knownWords.size(); ++i) lookups[6 + i] = knownWords[i].get();
   LoadLookups(DictionaryPath, lookups);
   FreeLookups();
   Exceptions = std::move(exceptions);
@@ -84,20 +92,24 @@ void TLxCaser::CreateLookups() {
   States = std::move(states);
   MacNames = std::move(macNames);
   Particles = std::move(particles);
+  GivenNames = std::move(givenNames);
+  KnownWords = std::move(knownWords);
 }
 
 void TLxCaser::SetInput(std::string_view text) {
   kept_ = 0;
+  // Under the extended rules a word with accents that the lists lack is
+  // looked up again without them.
+  for (TLxBaseSearch* lookup :
+       {static_cast<TLxBaseSearch*>(Exceptions.get()), static_cast<TLxBaseSearch*>(LastNames.get()),
+        static_cast<TLxBaseSearch*>(MacNames.get()), static_cast<TLxBaseSearch*>(GivenNames.get())})
+    if (lookup) lookup->FoldAccents = Extended();
   if (Extended()) {
     ProperCaseLatin(text, Input);
-    KeepWritersCase(Trim(text).substr(0, TLxSource::kMaxText));
+    DecideByNeighbours(Trim(text).substr(0, TLxSource::kMaxText));
   } else {
     Input.assign(ProperCase(text).view());
   }
-  // Under the extended rules a word with accents that the lists lack is
-  // looked up again without them.
-  if (Exceptions) Exceptions->FoldAccents = Extended();
-  if (LastNames) LastNames->FoldAccents = Extended();
   Parse();
 }
 
@@ -140,39 +152,198 @@ bool IsAllSmall(std::string_view w) {
   return !w.empty();
 }
 
+// The case of each letter of the code page, one table look-up per character.
+constexpr std::uint8_t kSmall = 1;
+constexpr std::uint8_t kCapital = 2;
+constexpr std::array<std::uint8_t, 256> kLetterCase = [] {
+  std::array<std::uint8_t, 256> cases{};
+  for (int i = 0; i < 256; ++i) {
+    const char c = static_cast<char>(i);
+    if (!IsLatinLetter(c)) continue;
+    if (LowCaseLatin(c) == c && UpCaseLatin(c) != c) cases[i] = kSmall;
+    if (UpCaseLatin(c) == c && LowCaseLatin(c) != c) cases[i] = kCapital;
+  }
+  return cases;
+}();
+
+bool IsVowel(char c) {
+  switch (UpCase(c)) {
+    case 'A':
+    case 'E':
+    case 'I':
+    case 'O':
+    case 'U':
+    case 'Y':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A word of at least two letters that may stand in a name: letters, an
+// apostrophe or a hyphen inside (O'Brien, Smith-Jones).
+bool IsNameWord(std::string_view w) {
+  int letters = 0;
+  for (char c : w) {
+    if (IsLatinLetter(c))
+      ++letters;
+    else if (c != '\'' && c != '-')
+      return false;
+  }
+  return letters >= 2;
+}
+
+bool EqualsIgnoringCase(std::string_view w, std::string_view upper) {
+  return w.size() == upper.size() && std::equal(w.begin(), w.end(), upper.begin(),
+                                                [](char a, char b) { return UpCase(a) == b; });
+}
+
+// The particles that are written small right after a given name, over and
+// above those the exception list writes small everywhere (da, von, der):
+// DE and its Italian and Spanish forms, which the list leaves capitalised for
+// the names that begin with them (De Silva, Del Toro).
+constexpr std::array<std::string_view, 3> kParticlesAfterGivenName = {"DE", "DEL", "DELLA"};
+// The particles written small once a particle before them in the line is:
+// a chain such as da Silva do Amaral de Souza or de la Cruz. DO, DU and DAS
+// are Vietnamese, Korean and Indian names too, so they never begin a chain.
+constexpr std::array<std::string_view, 8> kChainedParticles = {"DE",  "DEL", "DO",  "DU",
+                                                               "DAS", "LA",  "LAS", "LOS"};
+
+template <std::size_t N>
+constexpr bool AllTwoToFiveLettersFromDOrL(const std::array<std::string_view, N>& words) {
+  for (std::string_view u : words)
+    if (u.size() < 2 || u.size() > 5 || (u[0] != 'D' && u[0] != 'L')) return false;
+  return true;
+}
+static_assert(AllTwoToFiveLettersFromDOrL(kParticlesAfterGivenName) &&
+              AllTwoToFiveLettersFromDOrL(kChainedParticles));
+
+bool StartsWithMac(std::string_view w) {
+  return w.size() >= 3 && EqualsIgnoringCase(w.substr(0, 3), "MAC");
+}
+
+template <std::size_t N>
+bool IsOneOf(std::string_view w, const std::array<std::string_view, N>& words) {
+  // Every word of these tables has two to five letters and begins with D or L.
+  if (w.size() < 2 || w.size() > 5 || (UpCase(w[0]) != 'D' && UpCase(w[0]) != 'L')) return false;
+  return std::any_of(words.begin(), words.end(),
+                     [w](std::string_view u) { return EqualsIgnoringCase(w, u); });
+}
+
+std::string_view WithoutTrailingMark(std::string_view w) {
+  return !w.empty() && IsTrailingMark(w.back()) ? w.substr(0, w.size() - 1) : w;
+}
+
 }  // namespace
 
-void TLxCaser::KeepWritersCase(std::string_view text) {
-  bool small = false, capital = false;
-  for (char c : text) {
-    if (!IsLatinLetter(c)) continue;
-    if (UpCaseLatin(c) == c && LowCaseLatin(c) != c) capital = true;
-    if (LowCaseLatin(c) == c && UpCaseLatin(c) != c) small = true;
-  }
-  if (!small || !capital) return;
+void TLxCaser::DecideByNeighbours(std::string_view text) {
   // Input is text proper-cased letter for letter, so the words stand at the
   // same places in both; the tokenizer splits both at the same blanks.
-  int i = 0;
+  wordCount_ = 0;
+  std::uint8_t cases = 0;  // the letter cases met
   std::size_t start = 0;
-  while (start < text.size() && i < 64) {
+  while (start < text.size() && wordCount_ < TLxSource::kMaxWords) {
     while (start < text.size() && text[start] == ' ') ++start;
     if (start >= text.size()) break;
     std::size_t end = text.find(' ', start);
     if (end == std::string_view::npos) end = text.size();
-    const std::string_view w = text.substr(start, end - start);
-    const bool followed = text.find_first_not_of(' ', end) != std::string_view::npos;
-    ++i;
-    bool keep = HasInnerCapital(w);
-    if (!keep && followed && IsAllSmall(w) && Particles) {
-      Str255 upper(w);
-      for (char& c : upper) c = UpCaseLatin(c);
-      keep = Particles->Lookup(upper);
-    }
-    if (keep) {
-      Input.replace(start, w.size(), w);
-      kept_ |= std::uint64_t{1} << (i - 1);
-    }
+    words_[wordCount_++] = {static_cast<std::uint8_t>(start),
+                            static_cast<std::uint8_t>(end - start)};
+    for (std::size_t j = start; j < end; ++j)
+      cases |= kLetterCase[static_cast<std::uint8_t>(text[j])];
     start = end;
+  }
+  if (cases == (kSmall | kCapital))
+    KeepWritersCase(text);
+  else
+    LowerJoinsAndParticles(text);
+}
+
+void TLxCaser::Keep(int i, std::string_view form) {
+  Input.replace(words_[i].start, form.size(), form);
+  kept_ |= std::uint64_t{1} << i;
+}
+
+bool TLxCaser::IsGivenName(std::string_view w) {
+  return GivenNames && GivenNames->Lookup(w);
+}
+
+bool TLxCaser::HasListedForm(std::string_view w) {
+  std::string_view form;
+  return FoundForm(Exceptions.get(), w, form) || FoundForm(LastNames.get(), w, form) ||
+         FoundForm(MacNames.get(), w, form);
+}
+
+bool TLxCaser::IsKnownWord(std::string_view w) {
+  return (States && States->Lookup(w)) ||
+         std::any_of(KnownWords.begin(), KnownWords.end(),
+                     [w](const auto& words) { return words && words->Lookup(w); });
+}
+
+bool TLxCaser::IsSmallParticle(std::string_view w) {
+  std::string_view form;
+  return FoundForm(Exceptions.get(), w, form) && IsAllSmall(form) && Particles &&
+         Particles->Lookup(w);
+}
+
+void TLxCaser::KeepWritersCase(std::string_view text) {
+  for (int i = 0; i < wordCount_; ++i) {
+    const std::string_view w = text.substr(words_[i].start, words_[i].size);
+    const bool followed = i + 1 < wordCount_;
+    bool keep =
+        HasInnerCapital(w) || (followed && IsAllSmall(w) && Particles && Particles->Lookup(w));
+    // A y or e written small between two names is the join of a double
+    // surname (Velasquez y Garcia).
+    if (!keep && (w == "y" || w == "e") && i > 0 && followed)
+      keep = IsNameWord(text.substr(words_[i - 1].start, words_[i - 1].size)) &&
+             IsNameWord(WithoutTrailingMark(text.substr(words_[i + 1].start, words_[i + 1].size)));
+    // Two or three capitals without a vowel that no list knows are initials
+    // written together (JJ Allaire, TJ Miller); a listed word (MR, NW) takes
+    // its listed form instead.
+    if (!keep) {
+      const std::string_view letters = WithoutTrailingMark(w);
+      keep = letters.size() >= 2 && letters.size() <= 3 &&
+             std::all_of(letters.begin(), letters.end(), IsCapital) &&
+             std::none_of(letters.begin(), letters.end(), IsVowel) && !HasListedForm(letters) &&
+             !IsKnownWord(letters);
+    }
+    if (keep) Keep(i, w);
+  }
+}
+
+void TLxCaser::LowerJoinsAndParticles(std::string_view text) {
+  // A house number first makes the line an address: E is East there, and
+  // street names keep their capitals (123 De La Vina St).
+  if (text.empty() || IsDigit(text[0])) return;
+  const auto word = [&](int i) { return text.substr(words_[i].start, words_[i].size); };
+  // Y or E between two surnames joins them (Velasquez y Garcia); after a
+  // given name, a title or a single letter it is an initial (John E Smith),
+  // and beside a word of addresses a direction (Pkwy E Ste).
+  for (int i = 1; i + 1 < wordCount_; ++i) {
+    const std::string_view w = word(i);
+    if (w.size() != 1 || (UpCase(w[0]) != 'Y' && UpCase(w[0]) != 'E')) continue;
+    const std::string_view before = word(i - 1);
+    const std::string_view after = WithoutTrailingMark(word(i + 1));
+    if (!IsNameWord(before) || !IsNameWord(after) || IsGivenName(before) || IsKnownWord(before) ||
+        IsKnownWord(after))
+      continue;
+    const char join = LowCase(w[0]);
+    Keep(i, std::string_view(&join, 1));
+  }
+  // Particles are rare: a candidate asks what stands before it only when met.
+  int smallUpTo = 0;   // words before it are looked at for a small particle
+  bool chain = false;  // one of them is written small
+  for (int i = 1; i + 1 < wordCount_; ++i) {
+    const std::string_view w = word(i);
+    const bool afterGivenName = IsOneOf(w, kParticlesAfterGivenName);
+    if (!afterGivenName && !IsOneOf(w, kChainedParticles)) continue;
+    for (; !chain && smallUpTo < i; ++smallUpTo) chain = IsSmallParticle(word(smallUpTo));
+    if (chain || (afterGivenName && IsGivenName(word(i - 1)))) {
+      Str255 lower(w);
+      for (char& c : lower) c = LowCaseLatin(c);
+      Keep(i, lower);
+      chain = true;
+    }
   }
 }
 
@@ -217,9 +388,18 @@ bool TLxCaser::FixPart(Str255& word) {
     TakeForm(word, form, Extended());
     changed = true;
   }
-  if (LastNameOption != 0 && FoundForm(LastNames.get(), word, form)) {
-    TakeForm(word, form, Extended());
-    changed = true;
+  if (LastNameOption != 0) {
+    // Under the extended rules the Mac list speaks first: it holds the MAC
+    // names that keep plain case (Maclin), which the split below would break.
+    if (Extended() && StartsWithMac(word) && FoundForm(MacNames.get(), word, form)) {
+      TakeForm(word, form, true);
+      changed = true;
+    } else if (FoundForm(LastNames.get(), word, form)) {
+      TakeForm(word, form, Extended());
+      changed = true;
+    } else if (Extended() && !changed && SplitMac(word)) {
+      changed = true;
+    }
   }
   const std::size_t n = word.size();
   if (n > 2) {
@@ -245,6 +425,23 @@ bool TLxCaser::FixPart(Str255& word) {
   // An unchanged word is handed back exactly as it came.
   if (mark != 0) word.push_back(mark);
   return changed;
+}
+
+bool TLxCaser::SplitMac(Str255& word) const {
+  // MAC and three letters or more. After MAC a consonant begins the father's
+  // name (MacMurdo, MacTaggart); a vowel goes on one name (Macon, Macaulay),
+  // and H, K, Q and R go either way (Machin, Mackie, Macquarie, Macri), so
+  // those stay plain.
+  if (word.size() < 6 || !StartsWithMac(word)) return false;
+  for (std::size_t j = 3; j < 6; ++j)
+    if (!IsAsciiLetter(word[j])) return false;
+  const char c = UpCase(word[3]);
+  if (IsVowel(c) || c == 'H' || c == 'K' || c == 'Q' || c == 'R') return false;
+  word[0] = 'M';
+  word[1] = 'a';
+  word[2] = 'c';
+  word[3] = c;
+  return true;
 }
 
 void TLxCaser::Parse() {

@@ -7,7 +7,7 @@
 // letter after "Mc" and lower an ordinal ending ("21St" -> "21st"); a leading
 // "the" is written "The". Mode 1 of ConvertCase also writes the state
 // abbreviations of context 1401 in capitals. Context 301 is loaded with the
-// others; no rule reads it yet.
+// others; only the extended rules read it.
 //
 // Words are split on blanks only: punctuation stays inside a word, a tab joins
 // two words into one. A trailing "," "." or ":" is set aside for the two
@@ -23,12 +23,22 @@
 // Under the extended rules the accented letters of the code page are letters
 // for proper-casing, the two lists are looked up with accents folded (the
 // word keeps its accents and takes the entry's case), and the parts of a
-// hyphenated word without an entry of its own are corrected one by one.
+// hyphenated word without an entry of its own are corrected one by one. A
+// Mac name takes its form from context 301 first; one that no list knows is
+// split (MacMurdo) when the letter after MAC tells a patronymic. Some words
+// are decided by their neighbours before the pass: in a line written in one
+// case the Y or E joining a double surname and the particles after a given
+// name are written small; in a line its writer cased, what shows intent
+// (small particles, inner capitals, run-together initials) is kept. For these
+// the given names (701) and the words of titles, suffixes and addresses are
+// loaded too, read-only, whatever the rules: Rules may change after the
+// lookups load.
 //
 // A new dictionary path follows the reload contract of TLxBaseParser: the
 // lookups are built aside, and a path that fails to load leaves the old ones.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +47,7 @@
 #include "LxBase.h"
 #include "LxConst.h"
 #include "LxLists.h"
+#include "LxNmFind.h"
 #include "LxTypes.h"
 
 namespace lx {
@@ -73,6 +84,18 @@ class TLxCaseParticles : public TLxSimpleSearch {
   std::int32_t ContextId() const override { return ctxCompoundLast; }
 };
 
+// The words of one more context, which the extended rules only ask whether
+// the dictionary knows a word (a title, a street suffix, a unit word ...).
+class TLxCaseWords : public TLxSimpleSearch {
+ public:
+  TLxCaseWords(const std::string& path, std::int32_t context)
+      : TLxSimpleSearch(path), context_(context) {}
+  std::int32_t ContextId() const override { return context_; }
+
+ private:
+  std::int32_t context_;
+};
+
 class TLxCaser : public TLxBaseParser {
  public:
   explicit TLxCaser(const std::string& path);
@@ -102,23 +125,55 @@ class TLxCaser : public TLxBaseParser {
   std::unique_ptr<TLxCaseStates> States;
   std::unique_ptr<TLxCaseMacs> MacNames;
   std::unique_ptr<TLxCaseParticles> Particles;
+  // Read by the extended rules only.
+  std::unique_ptr<TLxGenderize> GivenNames;
+  static constexpr std::array<std::int32_t, 7> kKnownWordContexts = {
+      ctxPrefix, ctxSuffix, ctxUnit, ctxPoBox, ctxRoutes, ctxStreetSuffix, ctxDirectionals};
+  std::array<std::unique_ptr<TLxCaseWords>, kKnownWordContexts.size()> KnownWords;
 
  private:
   bool FixPart(Str255& word);
   bool FixHyphenated(Str255& word);
   // Whether word i can become word without cutting the line at its end.
   bool Fits(int i, std::string_view word) const;
-  // Extended rules: in a line its writer already cased (small and capital
-  // letters both), the words whose case shows intent keep it: a particle in
-  // small letters before another word (Guido van Rossum) and a name with a
-  // capital inside (MacMurdo). Marks them in kept_ by word number.
+  // Extended rules: a MAC name no list knows, split when its fourth letter
+  // tells a patronymic (MACMURDO -> MacMurdo).
+  bool SplitMac(Str255& word) const;
+
+  // Extended rules that read a word's neighbours, run on the trimmed text
+  // before the pass. A word they decide is written into Input and marked in
+  // kept_, so the pass leaves it alone.
+  void DecideByNeighbours(std::string_view text);
+  // In a line its writer already cased (small and capital letters both), the
+  // words whose case shows intent keep it: a particle in small letters before
+  // another word (Guido van Rossum), a name with a capital inside (MacMurdo),
+  // run-together initials (JJ Allaire).
   void KeepWritersCase(std::string_view text);
+  // In a line written in one case: the Y or E that joins a double surname
+  // (Velasquez y Garcia) and the particles after a given name (Miguel de
+  // Icaza, Joao da Silva do Amaral) in small letters.
+  void LowerJoinsAndParticles(std::string_view text);
+  void Keep(int i, std::string_view form);
+  bool IsGivenName(std::string_view w);
+  // Whether a list of the converter gives w a written form.
+  bool HasListedForm(std::string_view w);
+  // Whether w is a title, a suffix, a state or a word of addresses.
+  bool IsKnownWord(std::string_view w);
+  // A particle the exception list already writes in small letters (da, von).
+  bool IsSmallParticle(std::string_view w);
 
   // The word being fixed; a member, so that no word pays for clearing a
   // fresh 255-character buffer.
   Str255 word_;
   Str255 part_;
-  std::uint64_t kept_ = 0;  // bit i-1: word i is written as its writer wrote it
+  std::uint64_t kept_ = 0;  // bit i: word i+1 is written as decided before the pass
+  // The words of the text DecideByNeighbours reads: where each starts, its size.
+  struct Span {
+    std::uint8_t start = 0;
+    std::uint8_t size = 0;
+  };
+  std::array<Span, TLxSource::kMaxWords> words_{};
+  int wordCount_ = 0;
 };
 
 // Extended rules: ProperCase with the accented letters of the code page as

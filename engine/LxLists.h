@@ -140,6 +140,7 @@ class TLxBaseSearch {
 
   const std::string& Path() const { return path_; }
   TLxList& List() { return *list_; }
+  const TLxList& List() const { return *list_; }
   void BeginUpdate() { list_->BeginUpdate(); }
   void EndUpdate() { list_->EndUpdate(); }
 

@@ -12,12 +12,48 @@ namespace {
 
 // Parts are joined with blanks, so only blanks need trimming at either end.
 std::string_view TrimBlanksAtEnds(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// Appends what TrimBlanksAtEnds gives for a + " " + b, for a and b without
+// blanks at their ends: the blank only between two texts.
+void AppendJoined(Str255& out, std::string_view a, std::string_view b) {
+  out += a;
+  if (!a.empty() && !b.empty()) out += ' ';
+  out += b;
 }
 
 const TLxNameRec kResetRecord{};
+
+// A text made as CollapseBlanks makes it (no blanks or control characters at
+// the ends, no run of two blanks) while pieces are appended, in one pass.
+// The end is trimmed on request, where a caller would have collapsed.
+class CollapsedText {
+ public:
+  void Append(std::string_view s) {
+    std::size_t i = 0;
+    std::size_t n = n_;  // a local count: stores of chars may alias a member
+    if (n == 0)
+      while (i < s.size() && static_cast<unsigned char>(s[i]) <= 32) ++i;
+    // From here on a blank is dropped only after a blank.
+    for (; i < s.size() && n < sizeof data_; ++i) {
+      const char c = s[i];
+      if (c == ' ' && data_[n - 1] == ' ') continue;
+      data_[n++] = c;
+    }
+    n_ = n;
+  }
+  void TrimEnd() {
+    while (n_ > 0 && static_cast<unsigned char>(data_[n_ - 1]) <= 32) --n_;
+  }
+  std::string_view View() const { return {data_, n_}; }
+
+ private:
+  char data_[Str255::capacity()];
+  std::size_t n_ = 0;
+};
 
 // The joins of Spanish and Portuguese double last names (VELASQUEZ Y GARCIA).
 bool IsLastNameJoin(std::string_view w) {
@@ -85,6 +121,10 @@ const TLxNameRec& TLxNameParser::Name(int i) const {
 
 void TLxNameParser::PrepareSource() {
   TLxBaseParser::PrepareSource();
+  ResetParse();
+}
+
+void TLxNameParser::ResetParse() {
   looked_up_ = 0;
   ClearNames();
   couple_title_.clear();
@@ -100,21 +140,26 @@ void TLxNameParser::DeleteWords(int i, int n) {
   const std::uint64_t below = looked_up_ & ((std::uint64_t{1} << (i - 1)) - 1);
   const std::uint64_t above = i - 1 + n < 64 ? looked_up_ >> (i - 1 + n) << (i - 1) : 0;
   looked_up_ = below | above;
-  std::copy(entries_.begin() + i + n, entries_.begin() + before + 1, entries_.begin() + i);
+  // Plain loops: a line has a few words, too few to pay for a library call.
+  for (int k = i + n; k <= before; ++k) entries_[k - n] = entries_[k];
+  if (origins_)
+    for (int k = i + n; k <= before; ++k) origin_[k - n] = origin_[k];
   if (!Extended()) return;
   // A comma after the last deleted word now follows the word before them:
   // SMITH JR, JOHN without JR is SMITH, JOHN.
   if (i > 1 && Marked(i + n - 1, kCommaAfter)) marks_[i - 1] |= kCommaAfter;
-  std::copy(marks_.begin() + i + n, marks_.begin() + before + 1, marks_.begin() + i);
-  std::fill(marks_.begin() + before - n + 1, marks_.begin() + before + 1, std::uint8_t{0});
+  for (int k = i + n; k <= before; ++k) marks_[k - n] = marks_[k];
+  for (int k = before - n + 1; k <= before; ++k) marks_[k] = 0;
 }
 
-const TLxNameIndex::Entry* TLxNameParser::At(int i) {
+const TLxNameIndex::Entry* TLxNameParser::LookUp(int i) {
   if (i < 1 || i > Words()) return Find(Word(i));  // throws as Word does
-  const std::uint64_t bit = std::uint64_t{1} << (i - 1);
-  if ((looked_up_ & bit) == 0) {
-    entries_[i] = Find(Word(i));
-    looked_up_ |= bit;
+  entries_[i] = Find(Word(i));
+  looked_up_ |= std::uint64_t{1} << (i - 1);
+  if (origins_) {
+    const int k = origin_[i];
+    first_entries_[k] = entries_[i];
+    first_looked_up_ |= std::uint64_t{1} << (k - 1);
   }
   return entries_[i];
 }
@@ -197,11 +242,26 @@ bool TLxNameParser::NextRecord() {
 }
 
 void TLxNameParser::Parse() {
+  const std::string_view line = std::string_view(Input).substr(0, TLxSource::kMaxText);
+  // The tokenizer keeps a text equal to the new line as it is; only a line
+  // it cleans can be taken back from a snapshot below.
+  const bool cleans = Source.Dirty() || line != Source.GetText();
   TLxBaseParser::Parse();
+  prepared_saved_ = NameType == ntDetect && cleans;
+  if (prepared_saved_) Source.Save(prepared_);
   const int length = Source.TextLength();
   Source.ApplyReplacements();
   const bool replaced = Source.TextLength() != length;
   looked_up_ = 0;
+  // Detection's look-ups are kept by word number as the words are now, for
+  // a second pass over the same words.
+  origins_ = prepared_saved_;
+  bool unchanged = true;  // the replacements left the words as cleaned
+  if (origins_) {
+    for (int k = 1; k <= Words(); ++k) origin_[k] = static_cast<std::uint8_t>(k);
+    first_looked_up_ = 0;
+    unchanged = Source.GetText() == std::string_view(prepared_.Text, prepared_.TextLength);
+  }
   if (Extended()) {
     MarkWords(replaced);
     if (NameType == ntDetect) line_marks_ = marks_;
@@ -215,19 +275,33 @@ void TLxNameParser::Parse() {
     case ntReverse:
       ParseReverseNames();
       break;
-    case ntDetect:
+    case ntDetect: {
       OrderInUse = DetectOrder();
+      origins_ = false;
       // Detection took words and wrote record 1: start again from the input,
-      // without the phrase replacements.
-      PrepareSource();
+      // without the phrase replacements. Cleaning it again would give the
+      // saved words, unless the text left now equals the line and is kept.
+      const bool restored = prepared_saved_ && line != Source.GetText();
+      if (restored) {
+        Source.Restore(prepared_);
+        ResetParse();
+      } else {
+        PrepareSource();
+      }
+      // The rebuilt words get the phrase replacements too (CARE OF), and
+      // so are the words the marks were made for.
+      if (Extended() && replaced) Source.ApplyReplacements();
+      looked_up_ = 0;
+      if (restored && (unchanged || (Extended() && replaced))) {
+        // The words detection started from: its look-ups hold.
+        for (int k = 1; k <= Words(); ++k) entries_[k] = first_entries_[k];
+        looked_up_ = first_looked_up_;
+      }
       if (Extended()) {
-        // The rebuilt words get the phrase replacements too (CARE OF), and
-        // so are the words the marks were made for.
-        if (replaced) Source.ApplyReplacements();
-        looked_up_ = 0;
         marks_ = line_marks_;
         TakeNicknames();
       }
+    }
       if (OrderInUse == 0) {
         ParseNaturalNames();
       } else if (OrderInUse == 1) {
@@ -251,26 +325,24 @@ Str255 TLxNameParser::JoinWords(int first, int count) const {
 
 Str255 TLxNameParser::FullName(int i) const {
   const TLxNameRec& r = Name(i);
-  Str255 text;
-  text += r.Prefix;
-  text += ' ';
-  text += r.First;
-  text += ' ';
-  text += r.Middle;
-  text += ' ';
-  text += r.Last;
-  text = CollapseBlanks(text);
-  if (!r.Suffix.empty()) {
-    text += ", ";
-    text += r.Suffix;
-    text = CollapseBlanks(text);
+  // The parts collapsed as one text, then a comma and the suffix, then a
+  // comma and the title, each step collapsed again.
+  CollapsedText text;
+  text.Append(r.Prefix);
+  text.Append(" ");
+  text.Append(r.First);
+  text.Append(" ");
+  text.Append(r.Middle);
+  text.Append(" ");
+  text.Append(r.Last);
+  text.TrimEnd();
+  for (const Str30* part : {&r.Suffix, &r.ProfTitle}) {
+    if (part->empty()) continue;
+    text.Append(", ");
+    text.Append(*part);
+    text.TrimEnd();
   }
-  if (!r.ProfTitle.empty()) {
-    text += ", ";
-    text += r.ProfTitle;
-    text = CollapseBlanks(text);
-  }
-  return text;
+  return text.View();
 }
 
 bool TLxNameParser::IsConjunction(std::string_view word) {
@@ -555,7 +627,6 @@ void TLxNameParser::TakePrefix() {
 
 void TLxNameParser::TakeFirstName() {
   if (Words() == 0) return;
-  const Str255 w = Word(1);
   char gender = 'U';
   char level = '9';
   const TLxNameIndex::Entry* e = At(1);
@@ -563,9 +634,9 @@ void TLxNameParser::TakeFirstName() {
     level = e->genderLevel;
     gender = TLxGenderize::GenderOf(level);
   }
-  DeleteWords(1, 1);
   TLxNameRec& rec = Current();
-  rec.First = w;
+  rec.First = Word(1);
+  DeleteWords(1, 1);
   rec.Gender = gender;
   rec.GenderLevel = level;
 }
@@ -790,39 +861,41 @@ bool TLxNameParser::SalutationOfType(std::uint8_t type, int i, std::size_t maxLe
                                      Str255& out) const {
   out.clear();
   const TLxNameRec& r = Name(i);
-  Str255 body;
+  // The prefix, a blank, the body trimmed of blanks and the suffix, written
+  // straight into out once the body is known to exist.
+  const auto begin = [&] {
+    out = TrimBlanksAtEnds(SalutationPrefix);
+    out += ' ';
+  };
   switch (type) {
     case stPrefixLast:
       if (r.Prefix.empty() || r.Last.empty()) return false;
-      body = TrimBlanksAtEnds(r.Prefix);
-      body += ' ';
-      body += TrimBlanksAtEnds(r.Last);
+      begin();
+      AppendJoined(out, TrimBlanksAtEnds(r.Prefix), TrimBlanksAtEnds(r.Last));
       break;
     case stFirst:
       if (r.First.size() < 2) return false;
-      body = TrimBlanksAtEnds(r.First);
+      begin();
+      out += TrimBlanksAtEnds(r.First);
       break;
     case stFullname: {
       const Str255 full = FullName(i);
       if (full.empty()) return false;
+      begin();
       if (r.NameResult == nrFamily) {
-        body = TrimBlanksAtEnds(r.Last);
-        body += ' ';
-        body += TrimBlanksAtEnds(r.Suffix);
+        AppendJoined(out, TrimBlanksAtEnds(r.Last), TrimBlanksAtEnds(r.Suffix));
       } else {
-        body = full;
+        out += full;  // no blanks at its ends
       }
       break;
     }
     case stText:
-      body = SalutationText;
+      begin();
+      out += TrimBlanksAtEnds(SalutationText);
       break;
     default:
       return false;
   }
-  out = TrimBlanksAtEnds(SalutationPrefix);
-  out += ' ';
-  out += TrimBlanksAtEnds(body);
   out += SalutationSuffix;
   out.truncate(maxLength);
   return true;
@@ -899,6 +972,18 @@ void TLxNameParser::MarkWords(bool replaced) {
   marks_.fill(0);
   quote_marks_ = false;
   static constexpr CharSet kOpeningMarks("\"'([\x91\x93");
+  // Bytes that belong to a word, with the marks that may open a nickname
+  // told apart: the loop below reads one table entry for most bytes.
+  enum : std::uint8_t { kWordByte = 1, kOpening = 2 };
+  static constexpr auto kBytes = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int b = 33; b < 256; ++b) {
+      const char c = static_cast<char>(b);
+      if (c == ',' || c == '.' || c == ';') continue;
+      t[b] = static_cast<std::uint8_t>(kWordByte | (kOpeningMarks.contains(c) ? kOpening : 0));
+    }
+    return t;
+  }();
   if (replaced) {
     for (char c : Input) quote_marks_ = quote_marks_ || kOpeningMarks.contains(c);
     MarkWordsByText();
@@ -915,6 +1000,7 @@ void TLxNameParser::MarkWords(bool replaced) {
   int k = 0;
   std::size_t wordStart = 0;  // where word k starts in the raw line
   bool periods = false;       // word k is written with a period inside
+  std::uint8_t seen = 0;      // the kinds of word bytes read
   const auto endWord = [&](std::size_t end) {
     if (periods && IsDottedInitials(input.substr(wordStart, end - wordStart)))
       marks_[k] |= kDottedInitials;
@@ -922,8 +1008,8 @@ void TLxNameParser::MarkWords(bool replaced) {
   };
   for (std::size_t p = 0; p < input.size(); ++p) {
     const char c = input[p];
-    const auto u = static_cast<unsigned char>(c);
-    if (u > 32 && c != ',' && c != '.' && c != ';') {
+    const std::uint8_t kind = kBytes[static_cast<unsigned char>(c)];
+    if (kind != 0) {
       // The common case: a character of a word.
       afterSeparator = false;
       if (!inWord) {
@@ -933,7 +1019,10 @@ void TLxNameParser::MarkWords(bool replaced) {
         wordStart = p;
         periods = false;
       }
-      quote_marks_ = quote_marks_ || kOpeningMarks.contains(c);
+      seen |= kind;
+      // The rest of the run of word bytes.
+      while (p + 1 < input.size() && kBytes[static_cast<unsigned char>(input[p + 1])] != 0)
+        seen |= kBytes[static_cast<unsigned char>(input[++p])];
       continue;
     }
     if (c == '\0') break;
@@ -959,6 +1048,7 @@ void TLxNameParser::MarkWords(bool replaced) {
       periods = false;
     }
   }
+  quote_marks_ = (seen & kOpening) != 0;
   if (inWord) endWord(input.size());
   if (k != Words()) marks_.fill(0);  // cannot happen; no marks beat wrong ones
 }

@@ -35,40 +35,69 @@ TLxSource::TLxSource() {
   dirty_ = false;
 }
 
+void TLxSource::SetRemovable(const CharSet& set) {
+  removable_ = set;
+  UpdateKinds();
+}
+
 void TLxSource::SetDelimiters(const CharSet& set) {
   delimiters_ = set;
   delimiters_.insert('\0');
   dirty_ = true;
+  UpdateKinds();
 }
 
-bool TLxSource::IsSeparator(char c) const {
-  if (IsBlankOrControl(c)) return true;
-  return PunctuationSeparates && (c == ',' || c == '.');
+void TLxSource::UpdateKinds() {
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    kinds_[b] = static_cast<std::uint8_t>(
+        (IsBlankOrControl(c) ? kBlankOrControl : 0) | (c == ',' || c == '.' ? kPunctuation : 0) |
+        (removable_.contains(c) ? kRemovable : 0) | (delimiters_.contains(c) ? kDelimiter : 0));
+  }
 }
 
 void TLxSource::SetText(std::string_view s) {
   if (s.size() > kMaxText) s = s.substr(0, kMaxText);
   if (!dirty_ && s == GetText()) return;
   dirty_ = false;
-  std::memcpy(text_, s.data(), s.size());
-  text_[s.size()] = '\0';
-  CleanText(text_, scratch_);
-  Split();
+  SplitText(CleanInto(s, text_));
 }
 
 void TLxSource::CleanText(char* text, char* scratch) const {
-  int p = 0;
-  while (p < kMaxText && text[p] != '\0' && IsSeparator(text[p])) ++p;
+  const int n = CleanInto({text, strnlen(text, kMaxText)}, scratch);
+  std::memcpy(text, scratch, n + 1);
+}
+
+int TLxSource::CleanInto(std::string_view in, char* out) const {
+  const std::size_t end = std::min<std::size_t>(in.size(), kMaxText);
+  const std::uint8_t separators = SeparatorKinds();
+  std::size_t p = 0;
+  while (p < end && in[p] != '\0' && (KindOf(in[p]) & separators) != 0) ++p;
   int n = 0;
-  for (; p < kMaxText && text[p] != '\0'; ++p) {
-    const char c = text[p];
-    if (n > 0 && IsSeparator(scratch[n - 1]) && IsSeparator(c)) continue;
-    if (IsRemovable(c)) continue;
-    scratch[n++] = c;
+  // Of a run of separators only the first is kept; a dropped removable
+  // character does not end the run.
+  bool afterSeparator = false;
+  const std::uint8_t special = separators | kRemovable;  // NUL among them
+  while (p < end) {
+    if ((KindOf(in[p]) & special) == 0) {
+      // Most characters are kept as they are, a word at a time.
+      do {
+        out[n++] = in[p++];
+      } while (p < end && (KindOf(in[p]) & special) == 0);
+      afterSeparator = false;
+      continue;
+    }
+    const char c = in[p++];
+    if (c == '\0') break;
+    const std::uint8_t kind = KindOf(c);
+    const bool separator = (kind & separators) != 0;
+    if ((separator && afterSeparator) || (kind & kRemovable) != 0) continue;
+    out[n++] = c;
+    afterSeparator = separator;
   }
-  while (n > 1 && IsSeparator(scratch[n - 1])) --n;
-  std::memcpy(text, scratch, n);
-  text[n] = '\0';
+  while (n > 1 && (KindOf(out[n - 1]) & separators) != 0) --n;
+  out[n] = '\0';
+  return n;
 }
 
 int TLxSource::TerminatedLength() const {
@@ -76,37 +105,57 @@ int TLxSource::TerminatedLength() const {
 }
 
 void TLxSource::Split() {
-  int len = TerminatedLength();
-  while (len > 0 && delimiters_.contains(text_[len - 1])) --len;
+  SplitText(TerminatedLength());
+}
+
+void TLxSource::SplitText(int len) {
+  const auto delimiter = [this](char c) { return (KindOf(c) & kDelimiter) != 0; };
+  while (len > 0 && delimiter(text_[len - 1])) --len;
   text_[len] = '\0';
   text_length_ = static_cast<std::uint8_t>(len);
-  word_count_ = 0;
+  // The text ends in a word and then NUL, a delimiter: the scans need no
+  // bounds of their own.
+  int count = 0;
   int p = 0;
   while (p < len) {
-    while (p < len && delimiters_.contains(text_[p])) ++p;
-    if (p >= len) break;
+    while (delimiter(text_[p])) ++p;
     const int start = p;
-    while (p < len && !delimiters_.contains(text_[p])) ++p;
-    if (word_count_ == kMaxWords) {
+    while (!delimiter(text_[p])) ++p;
+    if (count == kMaxWords) {
       // The table is full: drop this word and the rest from the text too.
       len = start;
-      while (len > 0 && delimiters_.contains(text_[len - 1])) --len;
+      while (len > 0 && delimiter(text_[len - 1])) --len;
       text_[len] = '\0';
       text_length_ = static_cast<std::uint8_t>(len);
-      return;
+      break;
     }
-    ++word_count_;
-    SetEntry(word_count_, start, p - start);
+    ++count;
+    SetEntry(count, start, p - start);
   }
+  word_count_ = static_cast<std::uint8_t>(count);
 }
 
-void TLxSource::CheckNotEmpty() const {
-  if (text_length_ == 0) throw LxError(std::string(kMsgInputEmpty));
+void TLxSource::Save(Snapshot& s) const {
+  std::memcpy(s.Text, text_, text_length_ + 1);
+  std::memcpy(s.Table, word_table_, 2 * word_count_);
+  s.WordCount = word_count_;
+  s.TextLength = text_length_;
 }
 
-void TLxSource::CheckIndex(int i) const {
+void TLxSource::Restore(const Snapshot& s) {
+  std::memcpy(text_, s.Text, s.TextLength + 1);
+  std::memcpy(word_table_, s.Table, 2 * s.WordCount);
+  word_count_ = s.WordCount;
+  text_length_ = s.TextLength;
+}
+
+void TLxSource::ThrowEmpty() const {
+  throw LxError(std::string(kMsgInputEmpty));
+}
+
+void TLxSource::ThrowBadIndex() const {
   CheckNotEmpty();
-  if (i < 1 || i > word_count_) throw LxError(std::string(kMsgIndexOutOfRange));
+  throw LxError(std::string(kMsgIndexOutOfRange));
 }
 
 Str255 TLxSource::FirstWord() const {
@@ -119,46 +168,16 @@ Str255 TLxSource::LastWord() const {
   return GetWord(word_count_);
 }
 
-std::string_view TLxSource::WordView(int i) const {
-  CheckIndex(i);
-  return {text_ + word_table_[2 * i - 2], word_table_[2 * i - 1]};
-}
-
-int TLxSource::WordStart(int i) const {
-  CheckIndex(i);
-  return word_table_[2 * i - 2];
-}
-
-int TLxSource::WordLength(int i) const {
-  CheckIndex(i);
-  return word_table_[2 * i - 1];
-}
-
 void TLxSource::DeleteWord(int i) {
   CheckIndex(i);
-  if (word_count_ == 1) {
-    text_[0] = '\0';
-    word_count_ = 0;
-    text_length_ = 0;
-  } else if (i == 1) {
+  if (dirty_ && i == 1 && word_count_ > 1) {
+    // Delimiters changed since the last split: the rest is split again with them.
     const int from = word_table_[2];
     std::memmove(text_, text_ + from, text_length_ - from + 1);
     Split();
-  } else if (i == word_count_) {
-    const int end = word_table_[2 * i - 4] + word_table_[2 * i - 3];
-    text_[end] = '\0';
-    --word_count_;
-    text_length_ = static_cast<std::uint8_t>(end);
-  } else {
-    const int start = word_table_[2 * i - 2];
-    const int next = word_table_[2 * i];
-    const int removed = next - start;
-    std::memmove(text_ + start, text_ + next, text_length_ - next + 1);
-    text_length_ = static_cast<std::uint8_t>(text_length_ - removed);
-    for (int k = i; k < word_count_; ++k)
-      SetEntry(k, word_table_[2 * k] - removed, word_table_[2 * k + 1]);
-    --word_count_;
+    return;
   }
+  EraseWords(i, 1);
 }
 
 void TLxSource::DeleteWords(int i, int n) {
@@ -166,8 +185,37 @@ void TLxSource::DeleteWords(int i, int n) {
   // Check the whole range first so that a bad range changes nothing.
   CheckIndex(i);
   CheckIndex(i + n - 1);
+  if (!dirty_) {
+    EraseWords(i, n);
+    return;
+  }
+  // Delimiters changed since the last split: deleting the first word splits
+  // the text again with the new ones, word by word as before.
   const bool tail = i + n - 1 == word_count_;
   for (int k = 0; k < n; ++k) DeleteWord(tail ? word_count_ : i);
+}
+
+void TLxSource::EraseWords(int i, int n) {
+  const int count = word_count_;
+  const int last = i + n - 1;
+  if (last == count) {
+    // The text now ends with word i - 1 and none of its delimiters.
+    const int end = i == 1 ? 0 : word_table_[2 * i - 4] + word_table_[2 * i - 3];
+    text_[end] = '\0';
+    text_length_ = static_cast<std::uint8_t>(end);
+    word_count_ = static_cast<std::uint8_t>(i - 1);
+    return;
+  }
+  // From the start of word i (of the text, for word 1) to the start of the
+  // word after the range: the words that stay keep their delimiters before.
+  const int start = i == 1 ? 0 : word_table_[2 * i - 2];
+  const int next = word_table_[2 * last];
+  const int removed = next - start;
+  std::memmove(text_ + start, text_ + next, text_length_ - next + 1);
+  text_length_ = static_cast<std::uint8_t>(text_length_ - removed);
+  for (int k = i; k + n <= count; ++k)
+    SetEntry(k, word_table_[2 * (k + n) - 2] - removed, word_table_[2 * (k + n) - 1]);
+  word_count_ = static_cast<std::uint8_t>(count - n);
 }
 
 void TLxSource::InsertWord(int i, std::string_view word) {

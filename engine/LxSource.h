@@ -58,7 +58,7 @@ class TLxSource {
   int WordCount() const { return word_count_; }
 
   // Configuration.
-  void SetRemovable(const CharSet& set) { removable_ = set; }
+  void SetRemovable(const CharSet& set);
   // NUL always stays a delimiter; the next SetText re-cleans even an unchanged text.
   void SetDelimiters(const CharSet& set);
   const CharSet& Removable() const { return removable_; }
@@ -67,16 +67,33 @@ class TLxSource {
   TLxReplaceList Replacements;
   bool Dirty() const { return dirty_; }
 
-  // Word access (word numbers are 1-based).
-  void CheckNotEmpty() const;
-  void CheckIndex(int i) const;
+  // Word access (word numbers are 1-based). Parsers read words many times
+  // per line, so the checks and reads are inline and only the throws are not.
+  void CheckNotEmpty() const {
+    if (text_length_ == 0) [[unlikely]]
+      ThrowEmpty();
+  }
+  // A text with characters always has a word, so no word means an empty text.
+  void CheckIndex(int i) const {
+    if (i < 1 || i > word_count_) [[unlikely]]
+      ThrowBadIndex();
+  }
   Str255 FirstWord() const;
   Str255 LastWord() const;
   Str255 GetWord(int i) const { return Str255(WordView(i)); }
   // The same characters as GetWord, without a copy; valid until the next edit.
-  std::string_view WordView(int i) const;
-  int WordStart(int i) const;
-  int WordLength(int i) const;
+  std::string_view WordView(int i) const {
+    CheckIndex(i);
+    return {text_ + word_table_[2 * i - 2], word_table_[2 * i - 1]};
+  }
+  int WordStart(int i) const {
+    CheckIndex(i);
+    return word_table_[2 * i - 2];
+  }
+  int WordLength(int i) const {
+    CheckIndex(i);
+    return word_table_[2 * i - 1];
+  }
 
   // Editing.
   void Split();
@@ -88,6 +105,17 @@ class TLxSource {
   void RemoveWord(std::string_view word);
   void ApplyReplacements();
 
+  // The text and its word table as they are (not the configuration), to go
+  // back to without cleaning and splitting a line again.
+  struct Snapshot {
+    char Text[kMaxText + 1];
+    std::uint8_t Table[2 * kMaxWords];
+    std::uint8_t WordCount = 0;
+    std::uint8_t TextLength = 0;
+  };
+  void Save(Snapshot& s) const;
+  void Restore(const Snapshot& s);
+
   // Character-level operations behind ApplyReplacements.
   int FindPhrase(std::string_view phrase) const;
   void DeleteChars(int pos, int n, bool resplit);
@@ -95,10 +123,28 @@ class TLxSource {
 
   // Cleans a zero-terminated text of at most 255 characters in place.
   void CleanText(char* text, char* scratch) const;
-  bool IsSeparator(char c) const;
-  bool IsRemovable(char c) const { return removable_.contains(c); }
+  bool IsSeparator(char c) const {
+    return static_cast<unsigned char>(c) <= 32 || (PunctuationSeparates && (c == ',' || c == '.'));
+  }
+  bool IsRemovable(char c) const { return (KindOf(c) & kRemovable) != 0; }
 
  private:
+  // What each byte is to cleaning and splitting, kept in step with the two
+  // sets: one table read per character instead of several tests.
+  enum Kind : std::uint8_t {
+    kBlankOrControl = 1,
+    kPunctuation = 2,
+    kRemovable = 4,
+    kDelimiter = 8
+  };
+  std::uint8_t kinds_[256] = {};
+  std::uint8_t KindOf(char c) const { return kinds_[static_cast<unsigned char>(c)]; }
+  void UpdateKinds();
+  // The kinds that are separators under the current PunctuationSeparates.
+  std::uint8_t SeparatorKinds() const {
+    return PunctuationSeparates ? kBlankOrControl | kPunctuation : kBlankOrControl;
+  }
+
   CharSet removable_;
   std::uint8_t word_table_[2 * kMaxWords] = {};
   char text_[kMaxText + 1] = {};
@@ -114,6 +160,15 @@ class TLxSource {
   }
   // Length of the zero-terminated text_, at most kMaxText.
   int TerminatedLength() const;
+  // Split for a text_ of len characters.
+  void SplitText(int len);
+  // Writes the cleaned in (up to a NUL) to out; returns its length.
+  int CleanInto(std::string_view in, char* out) const;
+  // Removes words i..i+n-1 (a valid range) and shifts the table instead of
+  // splitting the rest of the text again.
+  void EraseWords(int i, int n);
+  [[noreturn]] void ThrowEmpty() const;
+  [[noreturn]] void ThrowBadIndex() const;
 };
 
 }  // namespace lx

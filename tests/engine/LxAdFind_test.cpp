@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,6 +96,43 @@ TEST(TLxAddressLookupsTest, AContextWithoutRecordsFindsNothing) {
   EXPECT_EQ(routes.List().Count(), 0);
   EXPECT_FALSE(routes.Lookup("RR"));
   EXPECT_EQ(routes.Found, nullptr);
+}
+
+// The index must answer exactly as the six lookups do: the same items for a
+// word in any case, a word held by several lookups (ST is a suffix of two
+// spellings), words cut at 41 characters, and nothing for other contexts.
+TEST(TLxAddrIndexTest, AgreesWithTheLookups) {
+  TempDir dir;
+  std::vector<lxtest::FixtureEntry> entries = kEntries;
+  const std::string longKey(45, 'X');
+  entries.push_back({lx::ctxUnit, longKey, "LONG"});
+  entries.push_back({lx::ctxDirectionals, "ST", "S"});
+  const std::string path = lxtest::WriteFixtureDictionary(dir, entries);
+  lx::TLxStSuffixSearch suffix(path);
+  lx::TLxUnitSearch unit(path);
+  lx::TLxDirectSearch direct(path);
+  lx::TLxBoxSearch box(path);
+  lx::TLxRouteSearch route(path);
+  lx::TLxStreetStdSearch streetStd(path);
+  const std::array<TLxSimpleSearch*, lx::kAddrLookupCount> all = {&suffix, &unit,  &direct,
+                                                                  &box,    &route, &streetStd};
+  for (TLxSimpleSearch* lookup : all) lookup->LoadFromFile();
+  lx::TLxAddrIndex index;
+  index.Build(all);
+  const std::string words[] = {"AVENUE",       "avenue", "apt", "North", "POB",
+                               "rfd",          "MT",     "ST",  "AV",    "OTHERCONTEXT",
+                               longKey + "YZ", "",       "MAIN"};
+  for (const std::string& word : words) {
+    SCOPED_TRACE(word);
+    const lx::TLxAddrIndex::Entry* entry = index.Find(word);
+    bool any = false;
+    for (int l = 0; l < lx::kAddrLookupCount; ++l) {
+      all[l]->Lookup(word);
+      EXPECT_EQ(entry != nullptr ? (*entry)[l] : nullptr, all[l]->Found) << l;
+      any = any || all[l]->Found != nullptr;
+    }
+    EXPECT_EQ(entry != nullptr, any);
+  }
 }
 
 }  // namespace

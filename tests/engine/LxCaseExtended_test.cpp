@@ -61,6 +61,83 @@ TEST(CaseExtendedTest, ALineItsWriterCasedKeepsTheCaseThatShowsIntent) {
       {"GUIDO VAN ROSSUM", "Guido Van Rossum", "Guido Van Rossum"},
       {"john Smith", "John Smith", "John Smith"},
       {"JoHN SMITH", "John Smith", "John Smith"},
+      // Run-together initials no list knows keep their capitals, and so does
+      // a y its writer put between two surnames.
+      {"JJ Allaire", "Jj Allaire", "JJ Allaire"},
+      {"Mary TJ Miller", "Mary Tj Miller", "Mary TJ Miller"},
+      {"Juan Velasquez y Garcia", "Juan Velasquez Y Garcia", "Juan Velasquez y Garcia"},
+      // Risk: listed words (a title, a case exception, a state, a suffix, a
+      // unit word) take their listed form; a vowel makes no initials.
+      {"MR Smith", "Mr Smith", "Mr Smith"},
+      {"Mary Smith NW, PO Box 12", "Mary Smith NW, PO Box 12", "Mary Smith NW, PO Box 12"},
+      {"Hartford, CT 06106", "Hartford, Ct 06106", "Hartford, Ct 06106"},
+      {"John Smith SR", "John Smith Sr", "John Smith Sr"},
+      {"12 Oak St APT 4", "12 Oak St Apt 4", "12 Oak St Apt 4"},
+      {"Bob ABC Jones", "Bob Abc Jones", "Bob Abc Jones"},
+  });
+}
+
+TEST(CaseExtendedTest, MacNamesNoListKnowsAreSplitByTheirFourthLetter) {
+  Check({
+      {"MACMURDO", "Macmurdo", "MacMurdo"},
+      {"MARY MACTAGGART", "Mary Mactaggart", "Mary MacTaggart"},
+      {"DE SILVA-MACNAY", "De Silva-Macnay", "De Silva-MacNay"},
+      {"MACDONALD", "MacDonald", "MacDonald"},
+      // Risk: the Mac list's plain names, a vowel and the letters that go
+      // either way (H, K, Q, R) stay plain; Mc and short words are as before.
+      {"MACLIN", "Maclin", "Maclin"},
+      {"MACON MACHADO MACHIN MACKIE MACQUARIE MACRI", "Macon Machado Machin Mackie Macquarie Macri",
+       "Macon Machado Machin Mackie Macquarie Macri"},
+      {"MACS MACY", "Macs Macy", "Macs Macy"},
+      {"JOHN MCNABB", "John McNabb", "John McNabb"},
+  });
+  // Without the last-name lists nothing tells a Maclin from a MacMurdo.
+  lx::TLxCaser caser(LX_DEFAULT_DICTIONARY);
+  caser.Rules = lx::TLxRules::Extended;
+  caser.LastNameOption = 0;
+  EXPECT_EQ(caser.ConvertCase("MACMURDO", 0).view(), "Macmurdo");
+}
+
+TEST(CaseExtendedTest, SurnameJoinsAreSmallInALineInOneCase) {
+  Check({
+      {"JUAN VELASQUEZ Y GARCIA", "Juan Velasquez Y Garcia", "Juan Velasquez y Garcia"},
+      {"velasquez y garcia, juan", "Velasquez Y Garcia, Juan", "Velasquez y Garcia, Juan"},
+      {"MARIA SANTOS E SILVA", "Maria Santos E Silva", "Maria Santos e Silva"},
+      // Risk: after a given name, a title or an initial it is an initial;
+      // beside a word of addresses, or on an address line, a direction.
+      {"JOHN Y SMITH", "John Y Smith", "John Y Smith"},
+      {"MR JOHN E SMITH", "Mr John E Smith", "Mr John E Smith"},
+      {"J Y SMITH", "J Y Smith", "J Y Smith"},
+      {"MRS Y SMITH", "Mrs Y Smith", "Mrs Y Smith"},
+      {"SAM HOUSTON PKWY E STE 1200", "Sam Houston Pkwy E Ste 1200", "Sam Houston Pkwy E Ste 1200"},
+      {"333 NORTH POINT CENTER E STE 300B", "333 North Point Center E Ste 300B",
+       "333 North Point Center E Ste 300B"},
+      {"SMITH Y", "Smith Y", "Smith Y"},
+  });
+}
+
+TEST(CaseExtendedTest, ParticlesAfterAGivenNameAreSmallInALineInOneCase) {
+  Check({
+      {"MIGUEL DE ICAZA", "Miguel De Icaza", "Miguel de Icaza"},
+      {"john de vries", "John De Vries", "John de Vries"},
+      {"JOAO DA SILVA DO AMARAL DE SOUZA", "Joao da Silva Do Amaral De Souza",
+       "Joao da Silva do Amaral de Souza"},
+      {"MARIA DE LA CRUZ", "Maria De La Cruz", "Maria de la Cruz"},
+      {"DR. JUAN Q. XAVIER DE LA VEGA", "Dr. Juan Q. Xavier De La Vega",
+       "Dr. Juan Q. Xavier de la Vega"},
+      // Risk: DO, DAS, LE and VAN begin no chain (Vietnamese, Korean, Indian
+      // and French names); a particle first, last or after a word that is no
+      // given name keeps its capital, and so does an address's street name.
+      {"NGUYEN VAN MINH", "Nguyen Van Minh", "Nguyen Van Minh"},
+      {"KIM DO YOON", "Kim Do Yoon", "Kim Do Yoon"},
+      {"MOHAN DAS GANDHI", "Mohan Das Gandhi", "Mohan Das Gandhi"},
+      {"PAUL LE BLANC", "Paul Le Blanc", "Paul Le Blanc"},
+      {"DE SILVA", "De Silva", "De Silva"},
+      {"VAN DYKE", "Van Dyke", "Van Dyke"},
+      {"DE LA CRUZ, MARIA", "De La Cruz, Maria", "De La Cruz, Maria"},
+      {"JOHN DE", "John De", "John De"},
+      {"SMITH DE VRIES", "Smith De Vries", "Smith De Vries"},
+      {"123 DE LA VINA ST", "123 De La Vina St", "123 De La Vina St"},
   });
 }
 

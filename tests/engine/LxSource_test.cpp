@@ -146,6 +146,26 @@ TEST(TLxSourceTest, EditsKeepTextAndWordTableInStep) {
        "A C"},
       {"delete words up to the end", "A B C", [](TLxSource& s) { s.DeleteWords(2, 2); }, "A"},
       {"delete inner words", "A B C D", [](TLxSource& s) { s.DeleteWords(2, 2); }, "A D"},
+      {"delete leading words", "A, B;C D", [](TLxSource& s) { s.DeleteWords(1, 2); }, "C D"},
+      {"delete first word after a leading delimiter", ";A B", [](TLxSource& s) { s.DeleteWord(1); },
+       "B"},
+      {"delete every word", "A B C", [](TLxSource& s) { s.DeleteWords(1, 3); }, ""},
+      {"restore the saved words", "A, B;C D",
+       [](TLxSource& s) {
+         TLxSource::Snapshot saved;
+         s.Save(saved);
+         s.DeleteWords(1, 2);
+         s.AppendWord("E");
+         s.Restore(saved);
+       },
+       "A,B;C D"},
+      // New delimiters: what follows the first word is split again with them.
+      {"delete first word after the delimiters changed", "A B;C",
+       [](TLxSource& s) {
+         s.SetDelimiters(CharSet(" "));
+         s.DeleteWords(1, 1);
+       },
+       "B;C"},
       {"replace inner word", "A B C", [](TLxSource& s) { s.ReplaceWord(2, "X"); }, "A X C"},
       {"replace last word", "A B", [](TLxSource& s) { s.ReplaceWord(2, "X"); }, "A X"},
       {"replace by two words", "A B C", [](TLxSource& s) { s.ReplaceWord(2, "X Y"); }, "A X Y C"},

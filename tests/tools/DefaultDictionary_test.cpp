@@ -25,6 +25,7 @@ const std::vector<std::string> kStrictAddress = {
 const std::vector<std::string> kCity = {"city", "--fields",
                                         "city,state_abbr,state_name,zip,fips,zip_ok"};
 const std::vector<std::string> kCase = {"case", "--fields", "cased"};
+const std::vector<std::string> kStrictCase = {"case", "--strict", "--fields", "cased"};
 // The options a mailing list runs names with: order detected, firms and
 // joint names looked for. Names run under the library's rules: the decisions
 // below are the dictionary's, which the extended rules build on (their own
@@ -117,7 +118,9 @@ TEST(DefaultDictionaryLinesTest, EveryContextAndTrapWord) {
       {kCase, "ROBERT FITZGERALD", "Robert Fitzgerald"},
       {kCase, "DAVID MACK", "David Mack"},
       {kCase, "KARL VON BRAUN", "Karl von Braun"},
-      {kCase, "PAUL DE LA CRUZ SR", "Paul De La Cruz Sr"},
+      // The list's capital DE; the extended rules lower it after a given name.
+      {kStrictCase, "PAUL DE LA CRUZ SR", "Paul De La Cruz Sr"},
+      {kCase, "DE LA CRUZ, PAUL SR", "De La Cruz, Paul Sr"},
 
       // Names: title, given name with gender, suffix, professional title.
       {kName, "DR ROBERT A JONES JR MD", "\tDR\tROBERT\tA\tJONES\tJR\tMD\tM\tnrName"},
