@@ -233,18 +233,25 @@ void AppendJson(std::string& out, std::string_view s) {
   out += '"';
 }
 
+// The bytes that go into a JSON string as they are (printable ASCII but the
+// quote and the backslash).
+constexpr std::array<bool, 256> kPlainJson = [] {
+  std::array<bool, 256> plain{};
+  for (int b = 0x20; b < 0x80; ++b) plain[static_cast<std::size_t>(b)] = b != '"' && b != '\\';
+  return plain;
+}();
+
 // Whether s goes into a JSON string as it is.
 bool IsPlainJson(std::string_view s) {
   std::size_t i = 0;
-  std::uint64_t w;
   for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t w;
     std::memcpy(&w, s.data() + i, 8);
     if (NeedsWork(w)) return false;
   }
-  if (i == s.size()) return true;
-  w = 0x4141414141414141ULL;  // the tail, padded with letters
-  std::memcpy(&w, s.data() + i, s.size() - i);
-  return !NeedsWork(w);
+  for (; i < s.size(); ++i)
+    if (!kPlainJson[static_cast<unsigned char>(s[i])]) return false;
+  return true;
 }
 
 }  // namespace
@@ -266,7 +273,8 @@ void JsonObject::Name(std::string_view name) {
 void JsonObject::Member(std::string_view name, std::string_view value, bool engine) {
   // Nearly every member has a plain name and a plain value: one append.
   char member[192];
-  if (name.size() + value.size() + 8 <= sizeof member && IsPlainJson(name) && IsPlainJson(value)) {
+  if (name.size() + value.size() + 8 <= sizeof member && (engine || IsPlainJson(name)) &&
+      IsPlainJson(value)) {
     char* p = member;
     if (!first_) *p++ = ',';
     first_ = false;

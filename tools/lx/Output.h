@@ -25,6 +25,7 @@ class JsonObject {
   explicit JsonObject(std::string& out) : out_(out) { out_ += '{'; }
   void String(std::string_view name, std::string_view utf8);
   // A string member from the engine's single-byte text, written as UTF-8.
+  // name is one of the program's own member names, which need no escaping.
   void Text(std::string_view name, std::string_view engine);
   void Number(std::string_view name, long long value);
   void Bool(std::string_view name, bool value);
