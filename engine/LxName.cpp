@@ -12,9 +12,17 @@ namespace {
 
 // Parts are joined with blanks, so only blanks need trimming at either end.
 std::string_view TrimBlanksAtEnds(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// Appends what TrimBlanksAtEnds gives for a + " " + b, for a and b without
+// blanks at their ends: the blank only between two texts.
+void AppendJoined(Str255& out, std::string_view a, std::string_view b) {
+  out += a;
+  if (!a.empty() && !b.empty()) out += ' ';
+  out += b;
 }
 
 const TLxNameRec kResetRecord{};
@@ -25,11 +33,17 @@ const TLxNameRec kResetRecord{};
 class CollapsedText {
  public:
   void Append(std::string_view s) {
-    for (const char c : s) {
-      if (n_ == 0 ? static_cast<unsigned char>(c) <= 32 : c == ' ' && data_[n_ - 1] == ' ')
-        continue;
-      if (n_ < sizeof data_) data_[n_++] = c;
+    std::size_t i = 0;
+    std::size_t n = n_;  // a local count: stores of chars may alias a member
+    if (n == 0)
+      while (i < s.size() && static_cast<unsigned char>(s[i]) <= 32) ++i;
+    // From here on a blank is dropped only after a blank.
+    for (; i < s.size() && n < sizeof data_; ++i) {
+      const char c = s[i];
+      if (c == ' ' && data_[n - 1] == ' ') continue;
+      data_[n++] = c;
     }
+    n_ = n;
   }
   void TrimEnd() {
     while (n_ > 0 && static_cast<unsigned char>(data_[n_ - 1]) <= 32) --n_;
@@ -107,6 +121,10 @@ const TLxNameRec& TLxNameParser::Name(int i) const {
 
 void TLxNameParser::PrepareSource() {
   TLxBaseParser::PrepareSource();
+  ResetParse();
+}
+
+void TLxNameParser::ResetParse() {
   looked_up_ = 0;
   ClearNames();
   couple_title_.clear();
@@ -122,19 +140,27 @@ void TLxNameParser::DeleteWords(int i, int n) {
   const std::uint64_t below = looked_up_ & ((std::uint64_t{1} << (i - 1)) - 1);
   const std::uint64_t above = i - 1 + n < 64 ? looked_up_ >> (i - 1 + n) << (i - 1) : 0;
   looked_up_ = below | above;
-  std::copy(entries_.begin() + i + n, entries_.begin() + before + 1, entries_.begin() + i);
+  // Plain loops: a line has a few words, too few to pay for a library call.
+  for (int k = i + n; k <= before; ++k) entries_[k - n] = entries_[k];
+  if (origins_)
+    for (int k = i + n; k <= before; ++k) origin_[k - n] = origin_[k];
   if (!Extended()) return;
   // A comma after the last deleted word now follows the word before them:
   // SMITH JR, JOHN without JR is SMITH, JOHN.
   if (i > 1 && Marked(i + n - 1, kCommaAfter)) marks_[i - 1] |= kCommaAfter;
-  std::copy(marks_.begin() + i + n, marks_.begin() + before + 1, marks_.begin() + i);
-  std::fill(marks_.begin() + before - n + 1, marks_.begin() + before + 1, std::uint8_t{0});
+  for (int k = i + n; k <= before; ++k) marks_[k - n] = marks_[k];
+  for (int k = before - n + 1; k <= before; ++k) marks_[k] = 0;
 }
 
 const TLxNameIndex::Entry* TLxNameParser::LookUp(int i) {
   if (i < 1 || i > Words()) return Find(Word(i));  // throws as Word does
   entries_[i] = Find(Word(i));
   looked_up_ |= std::uint64_t{1} << (i - 1);
+  if (origins_) {
+    const int k = origin_[i];
+    first_entries_[k] = entries_[i];
+    first_looked_up_ |= std::uint64_t{1} << (k - 1);
+  }
   return entries_[i];
 }
 
@@ -216,11 +242,26 @@ bool TLxNameParser::NextRecord() {
 }
 
 void TLxNameParser::Parse() {
+  const std::string_view line = std::string_view(Input).substr(0, TLxSource::kMaxText);
+  // The tokenizer keeps a text equal to the new line as it is; only a line
+  // it cleans can be taken back from a snapshot below.
+  const bool cleans = Source.Dirty() || line != Source.GetText();
   TLxBaseParser::Parse();
+  prepared_saved_ = NameType == ntDetect && cleans;
+  if (prepared_saved_) Source.Save(prepared_);
   const int length = Source.TextLength();
   Source.ApplyReplacements();
   const bool replaced = Source.TextLength() != length;
   looked_up_ = 0;
+  // Detection's look-ups are kept by word number as the words are now, for
+  // a second pass over the same words.
+  origins_ = prepared_saved_;
+  bool unchanged = true;  // the replacements left the words as cleaned
+  if (origins_) {
+    for (int k = 1; k <= Words(); ++k) origin_[k] = static_cast<std::uint8_t>(k);
+    first_looked_up_ = 0;
+    unchanged = Source.GetText() == std::string_view(prepared_.Text, prepared_.TextLength);
+  }
   if (Extended()) {
     MarkWords(replaced);
     if (NameType == ntDetect) line_marks_ = marks_;
@@ -234,19 +275,33 @@ void TLxNameParser::Parse() {
     case ntReverse:
       ParseReverseNames();
       break;
-    case ntDetect:
+    case ntDetect: {
       OrderInUse = DetectOrder();
+      origins_ = false;
       // Detection took words and wrote record 1: start again from the input,
-      // without the phrase replacements.
-      PrepareSource();
+      // without the phrase replacements. Cleaning it again would give the
+      // saved words, unless the text left now equals the line and is kept.
+      const bool restored = prepared_saved_ && line != Source.GetText();
+      if (restored) {
+        Source.Restore(prepared_);
+        ResetParse();
+      } else {
+        PrepareSource();
+      }
+      // The rebuilt words get the phrase replacements too (CARE OF), and
+      // so are the words the marks were made for.
+      if (Extended() && replaced) Source.ApplyReplacements();
+      looked_up_ = 0;
+      if (restored && (unchanged || (Extended() && replaced))) {
+        // The words detection started from: its look-ups hold.
+        for (int k = 1; k <= Words(); ++k) entries_[k] = first_entries_[k];
+        looked_up_ = first_looked_up_;
+      }
       if (Extended()) {
-        // The rebuilt words get the phrase replacements too (CARE OF), and
-        // so are the words the marks were made for.
-        if (replaced) Source.ApplyReplacements();
-        looked_up_ = 0;
         marks_ = line_marks_;
         TakeNicknames();
       }
+    }
       if (OrderInUse == 0) {
         ParseNaturalNames();
       } else if (OrderInUse == 1) {
@@ -572,7 +627,6 @@ void TLxNameParser::TakePrefix() {
 
 void TLxNameParser::TakeFirstName() {
   if (Words() == 0) return;
-  const Str255 w = Word(1);
   char gender = 'U';
   char level = '9';
   const TLxNameIndex::Entry* e = At(1);
@@ -580,9 +634,9 @@ void TLxNameParser::TakeFirstName() {
     level = e->genderLevel;
     gender = TLxGenderize::GenderOf(level);
   }
-  DeleteWords(1, 1);
   TLxNameRec& rec = Current();
-  rec.First = w;
+  rec.First = Word(1);
+  DeleteWords(1, 1);
   rec.Gender = gender;
   rec.GenderLevel = level;
 }
@@ -807,39 +861,41 @@ bool TLxNameParser::SalutationOfType(std::uint8_t type, int i, std::size_t maxLe
                                      Str255& out) const {
   out.clear();
   const TLxNameRec& r = Name(i);
-  Str255 body;
+  // The prefix, a blank, the body trimmed of blanks and the suffix, written
+  // straight into out once the body is known to exist.
+  const auto begin = [&] {
+    out = TrimBlanksAtEnds(SalutationPrefix);
+    out += ' ';
+  };
   switch (type) {
     case stPrefixLast:
       if (r.Prefix.empty() || r.Last.empty()) return false;
-      body = TrimBlanksAtEnds(r.Prefix);
-      body += ' ';
-      body += TrimBlanksAtEnds(r.Last);
+      begin();
+      AppendJoined(out, TrimBlanksAtEnds(r.Prefix), TrimBlanksAtEnds(r.Last));
       break;
     case stFirst:
       if (r.First.size() < 2) return false;
-      body = TrimBlanksAtEnds(r.First);
+      begin();
+      out += TrimBlanksAtEnds(r.First);
       break;
     case stFullname: {
       const Str255 full = FullName(i);
       if (full.empty()) return false;
+      begin();
       if (r.NameResult == nrFamily) {
-        body = TrimBlanksAtEnds(r.Last);
-        body += ' ';
-        body += TrimBlanksAtEnds(r.Suffix);
+        AppendJoined(out, TrimBlanksAtEnds(r.Last), TrimBlanksAtEnds(r.Suffix));
       } else {
-        body = full;
+        out += full;  // no blanks at its ends
       }
       break;
     }
     case stText:
-      body = SalutationText;
+      begin();
+      out += TrimBlanksAtEnds(SalutationText);
       break;
     default:
       return false;
   }
-  out = TrimBlanksAtEnds(SalutationPrefix);
-  out += ' ';
-  out += TrimBlanksAtEnds(body);
   out += SalutationSuffix;
   out.truncate(maxLength);
   return true;
@@ -964,6 +1020,9 @@ void TLxNameParser::MarkWords(bool replaced) {
         periods = false;
       }
       seen |= kind;
+      // The rest of the run of word bytes.
+      while (p + 1 < input.size() && kBytes[static_cast<unsigned char>(input[p + 1])] != 0)
+        seen |= kBytes[static_cast<unsigned char>(input[++p])];
       continue;
     }
     if (c == '\0') break;

@@ -136,6 +136,8 @@ class TLxNameParser : public TLxBaseParser {
 
  protected:
   void PrepareSource() override;
+  // What PrepareSource resets besides the words.
+  void ResetParse();
   void DeleteWords(int i, int n) override;
   void CreateLookups() override;
   void FreeLookups() override;
@@ -251,6 +253,17 @@ class TLxNameParser : public TLxBaseParser {
   Str30 couple_title_;
   int couple_record_ = 0;
   bool couple_ = false;
+  // The words of the line as first cleaned, for detection's second pass:
+  // valid when this parse cleaned the line (rather than keeping the text).
+  TLxSource::Snapshot prepared_;
+  bool prepared_saved_ = false;
+  // While origins_ is set (detection of a saved line), origin_[i] is the
+  // number word i had when the look-ups began, and first_entries_ keeps
+  // every look-up under that number, as entries_ and looked_up_ do.
+  bool origins_ = false;
+  std::array<std::uint8_t, TLxSource::kMaxWords + 2> origin_{};
+  std::array<const TLxNameIndex::Entry*, TLxSource::kMaxWords + 2> first_entries_{};
+  std::uint64_t first_looked_up_ = 0;
   // Every word test of a parse is one probe here instead of one binary
   // search per context: a line asks about the same words many times.
   TLxNameIndex WordIndex;

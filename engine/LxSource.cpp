@@ -77,15 +77,19 @@ int TLxSource::CleanInto(std::string_view in, char* out) const {
   // Of a run of separators only the first is kept; a dropped removable
   // character does not end the run.
   bool afterSeparator = false;
-  for (; p < end; ++p) {
-    const char c = in[p];
-    const std::uint8_t kind = KindOf(c);
-    if ((kind & (separators | kRemovable)) == 0) {  // most characters
-      out[n++] = c;
+  const std::uint8_t special = separators | kRemovable;  // NUL among them
+  while (p < end) {
+    if ((KindOf(in[p]) & special) == 0) {
+      // Most characters are kept as they are, a word at a time.
+      do {
+        out[n++] = in[p++];
+      } while (p < end && (KindOf(in[p]) & special) == 0);
       afterSeparator = false;
       continue;
     }
+    const char c = in[p++];
     if (c == '\0') break;
+    const std::uint8_t kind = KindOf(c);
     const bool separator = (kind & separators) != 0;
     if ((separator && afterSeparator) || (kind & kRemovable) != 0) continue;
     out[n++] = c;
@@ -109,24 +113,40 @@ void TLxSource::SplitText(int len) {
   while (len > 0 && delimiter(text_[len - 1])) --len;
   text_[len] = '\0';
   text_length_ = static_cast<std::uint8_t>(len);
-  word_count_ = 0;
+  // The text ends in a word and then NUL, a delimiter: the scans need no
+  // bounds of their own.
+  int count = 0;
   int p = 0;
   while (p < len) {
-    while (p < len && delimiter(text_[p])) ++p;
-    if (p >= len) break;
+    while (delimiter(text_[p])) ++p;
     const int start = p;
-    while (p < len && !delimiter(text_[p])) ++p;
-    if (word_count_ == kMaxWords) {
+    while (!delimiter(text_[p])) ++p;
+    if (count == kMaxWords) {
       // The table is full: drop this word and the rest from the text too.
       len = start;
       while (len > 0 && delimiter(text_[len - 1])) --len;
       text_[len] = '\0';
       text_length_ = static_cast<std::uint8_t>(len);
-      return;
+      break;
     }
-    ++word_count_;
-    SetEntry(word_count_, start, p - start);
+    ++count;
+    SetEntry(count, start, p - start);
   }
+  word_count_ = static_cast<std::uint8_t>(count);
+}
+
+void TLxSource::Save(Snapshot& s) const {
+  std::memcpy(s.Text, text_, text_length_ + 1);
+  std::memcpy(s.Table, word_table_, 2 * word_count_);
+  s.WordCount = word_count_;
+  s.TextLength = text_length_;
+}
+
+void TLxSource::Restore(const Snapshot& s) {
+  std::memcpy(text_, s.Text, s.TextLength + 1);
+  std::memcpy(word_table_, s.Table, 2 * s.WordCount);
+  word_count_ = s.WordCount;
+  text_length_ = s.TextLength;
 }
 
 void TLxSource::ThrowEmpty() const {
@@ -176,8 +196,9 @@ void TLxSource::DeleteWords(int i, int n) {
 }
 
 void TLxSource::EraseWords(int i, int n) {
+  const int count = word_count_;
   const int last = i + n - 1;
-  if (last == word_count_) {
+  if (last == count) {
     // The text now ends with word i - 1 and none of its delimiters.
     const int end = i == 1 ? 0 : word_table_[2 * i - 4] + word_table_[2 * i - 3];
     text_[end] = '\0';
@@ -192,9 +213,9 @@ void TLxSource::EraseWords(int i, int n) {
   const int removed = next - start;
   std::memmove(text_ + start, text_ + next, text_length_ - next + 1);
   text_length_ = static_cast<std::uint8_t>(text_length_ - removed);
-  for (int k = i; k + n <= word_count_; ++k)
+  for (int k = i; k + n <= count; ++k)
     SetEntry(k, word_table_[2 * (k + n) - 2] - removed, word_table_[2 * (k + n) - 1]);
-  word_count_ = static_cast<std::uint8_t>(word_count_ - n);
+  word_count_ = static_cast<std::uint8_t>(count - n);
 }
 
 void TLxSource::InsertWord(int i, std::string_view word) {

@@ -105,6 +105,17 @@ class TLxSource {
   void RemoveWord(std::string_view word);
   void ApplyReplacements();
 
+  // The text and its word table as they are (not the configuration), to go
+  // back to without cleaning and splitting a line again.
+  struct Snapshot {
+    char Text[kMaxText + 1];
+    std::uint8_t Table[2 * kMaxWords];
+    std::uint8_t WordCount = 0;
+    std::uint8_t TextLength = 0;
+  };
+  void Save(Snapshot& s) const;
+  void Restore(const Snapshot& s);
+
   // Character-level operations behind ApplyReplacements.
   int FindPhrase(std::string_view phrase) const;
   void DeleteChars(int pos, int n, bool resplit);

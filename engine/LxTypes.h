@@ -59,8 +59,14 @@ class ShortString {
     return *this;
   }
   constexpr ShortString& operator+=(std::string_view s) { return append(s); }
-  constexpr ShortString& operator+=(char c) { return append(1, c); }
-  constexpr void push_back(char c) { append(1, c); }
+  constexpr ShortString& operator+=(char c) {
+    push_back(c);
+    return *this;
+  }
+  // One character is the commonest append; it needs no fill loop.
+  constexpr void push_back(char c) {
+    if (length_ < N) data_[length_++] = c;
+  }
 
   constexpr void clear() { length_ = 0; }
   // Shortens to n characters; never lengthens.

@@ -150,6 +150,15 @@ TEST(TLxSourceTest, EditsKeepTextAndWordTableInStep) {
       {"delete first word after a leading delimiter", ";A B", [](TLxSource& s) { s.DeleteWord(1); },
        "B"},
       {"delete every word", "A B C", [](TLxSource& s) { s.DeleteWords(1, 3); }, ""},
+      {"restore the saved words", "A, B;C D",
+       [](TLxSource& s) {
+         TLxSource::Snapshot saved;
+         s.Save(saved);
+         s.DeleteWords(1, 2);
+         s.AppendWord("E");
+         s.Restore(saved);
+       },
+       "A,B;C D"},
       // New delimiters: what follows the first word is split again with them.
       {"delete first word after the delimiters changed", "A B;C",
        [](TLxSource& s) {
