@@ -103,8 +103,17 @@ TLxAddressParser::TLxAddressParser(const std::string& path) {
   ExtendedPairs.AddPair("HWY CONTRACT ROUTE ", "HC ");
   ExtendedPairs.AddPair("HIGHWAY CONTRACT ", "HC ");
   ExtendedPairs.AddPair("HC R ", "HC ");
-  for (const TLxReplaceData& pair : ExtendedPairs)
-    if (!pair.Source.empty()) PhraseFirsts.insert(pair.Source.front());
+  for (const TLxReplaceData& pair : ExtendedPairs) {
+    const std::string_view phrase = pair.Source.view();
+    if (phrase.empty()) continue;
+    PhraseFirsts.insert(phrase.front());
+    // A phrase's first word followed by a blank is a whole word of the line;
+    // a phrase without a blank may begin a longer word.
+    const std::size_t blank = phrase.find(' ');
+    PhraseWordLengths |= blank != std::string_view::npos
+                             ? std::uint64_t{1} << std::min<std::size_t>(blank, 63)
+                             : ~std::uint64_t{0} << std::min<std::size_t>(phrase.size(), 63);
+  }
 }
 
 TLxAddressParser::~TLxAddressParser() = default;
@@ -229,6 +238,8 @@ bool TLxAddressParser::PhraseBegins() const {
   // no word does (nearly every line) needs no search per phrase.
   const std::string_view text = Source.GetText();
   for (int k = 1; k <= Source.WordCount(); ++k) {
+    const int length = std::min(Source.WordLength(k), 63);
+    if (((PhraseWordLengths >> length) & 1) == 0) continue;
     const std::string_view rest = text.substr(static_cast<std::size_t>(Source.WordStart(k)));
     if (!PhraseFirsts.contains(rest.front())) continue;
     for (const TLxReplaceData& pair : Source.Replacements)
