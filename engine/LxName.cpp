@@ -148,8 +148,8 @@ void TLxNameParser::DeleteWords(int i, int n) {
   // A comma after the last deleted word now follows the word before them:
   // SMITH JR, JOHN without JR is SMITH, JOHN.
   if (i > 1 && Marked(i + n - 1, kCommaAfter)) marks_[i - 1] |= kCommaAfter;
-  for (int k = i + n; k <= before; ++k) marks_[k - n] = marks_[k];
-  for (int k = before - n + 1; k <= before; ++k) marks_[k] = 0;
+  // One pass: the marks move down and the places they leave are cleared.
+  for (int k = i; k <= before; ++k) marks_[k] = k + n <= before ? marks_[k + n] : 0;
 }
 
 const TLxNameIndex::Entry* TLxNameParser::LookUp(int i) {
