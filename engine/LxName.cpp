@@ -495,14 +495,15 @@ std::uint8_t TLxNameParser::DetectOrder() {
   const Str255 last = LastWord();
   // A trailing initial: SMITH JOHN A. Extended: not after a given name (ADOLPH D).
   if (last.size() == 1 && !(Extended() && FirstWordIsGiven())) return 1;
-  const bool lastGiven = IsGiven(last);
+  // The word's cached look-up answers as IsGiven(last) would.
+  const bool lastGiven = Words() > 0 ? IsAt(kGiven, Words()) : IsGiven(last);
 
   TakePrefix();
   if (!rec.Prefix.empty()) return 0;
 
   const Str255 first = FirstWord();
   if (TrimBlanksAtEnds(first).size() == 1) return 0;  // a leading initial: J SMITH
-  const bool firstGiven = IsGiven(first);
+  const bool firstGiven = Words() > 0 ? IsAt(kGiven, 1) : IsGiven(first);
 
   if (firstGiven && lastGiven && comma) return 1;
   if (!firstGiven && !lastGiven && comma) return 1;
