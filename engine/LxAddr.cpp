@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstring>
 #include <utility>
 
@@ -68,11 +69,20 @@ inline char* PutLeftAligned(char* p, char fill, std::string_view s, std::size_t 
   std::memcpy(p, s.data(), s.size());
   return p + width;
 }
+// s trimmed and right-aligned in 10 characters; of a longer s the first 10.
+// Copies of a constant length compile to a few moves.
 Str10 RightAligned(char fill, std::string_view s) {
-  char buffer[TLxSource::kMaxText + Str10::capacity()];
-  const char* end = PutRightAligned(buffer, fill, s, Str10::capacity());
-  return Str10(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+  s = Trimmed(s);
+  if (s.size() >= Str10::capacity()) return Str10(s);
+  char buffer[Str10::capacity()];
+  PutRightAligned(buffer, fill, s, Str10::capacity());
+  return Str10(std::string_view(buffer, Str10::capacity()));
 }
+
+// The keys' lengths: every field is written at its full width.
+constexpr std::size_t kShortMatchCodeLength = 50;
+constexpr std::size_t kLongMatchCodeLength = 74;
+constexpr std::size_t kWalkKeyLength = 75;
 
 std::string_view OrdinalEnding(char digit) {
   switch (digit) {
@@ -103,8 +113,17 @@ TLxAddressParser::TLxAddressParser(const std::string& path) {
   ExtendedPairs.AddPair("HWY CONTRACT ROUTE ", "HC ");
   ExtendedPairs.AddPair("HIGHWAY CONTRACT ", "HC ");
   ExtendedPairs.AddPair("HC R ", "HC ");
-  for (const TLxReplaceData& pair : ExtendedPairs)
-    if (!pair.Source.empty()) PhraseFirsts.insert(pair.Source.front());
+  for (const TLxReplaceData& pair : ExtendedPairs) {
+    const std::string_view phrase = pair.Source.view();
+    if (phrase.empty()) continue;
+    PhraseFirsts.insert(phrase.front());
+    // A phrase's first word followed by a blank is a whole word of the line;
+    // a phrase without a blank may begin a longer word.
+    const std::size_t blank = phrase.find(' ');
+    PhraseWordLengths |= blank != std::string_view::npos
+                             ? std::uint64_t{1} << std::min<std::size_t>(blank, 63)
+                             : ~std::uint64_t{0} << std::min<std::size_t>(phrase.size(), 63);
+  }
 }
 
 TLxAddressParser::~TLxAddressParser() = default;
@@ -229,6 +248,8 @@ bool TLxAddressParser::PhraseBegins() const {
   // no word does (nearly every line) needs no search per phrase.
   const std::string_view text = Source.GetText();
   for (int k = 1; k <= Source.WordCount(); ++k) {
+    const int length = std::min(Source.WordLength(k), 63);
+    if (((PhraseWordLengths >> length) & 1) == 0) continue;
     const std::string_view rest = text.substr(static_cast<std::size_t>(Source.WordStart(k)));
     if (!PhraseFirsts.contains(rest.front())) continue;
     for (const TLxReplaceData& pair : Source.Replacements)
@@ -825,8 +846,8 @@ void TLxAddressParser::Finalize() {
   if (StdStreetName) StandardizeStreetName();
 }
 
-// Both keys are written field by field into one buffer and copied once. No
-// right-aligned field is longer than its width, so a key never passes 75.
+// Both keys are written field by field into one buffer and copied once, at
+// their constant length (a right-aligned part holds at most its width).
 void TLxAddressParser::BuildMatchCode(TLxAddrKey& code) const {
   char buffer[128];
   char* p = PutRightAligned(buffer, '0', HouseNumber, 10);
@@ -841,7 +862,11 @@ void TLxAddressParser::BuildMatchCode(TLxAddrKey& code) const {
   p = PutRightAligned(p, '*', UnitValue, 10);
   p = PutRightAligned(p, '*', Route, 10);
   p = PutRightAligned(p, '*', Box, 10);
-  code.assign(std::string_view(buffer, static_cast<std::size_t>(p - buffer)));
+  assert(p == buffer + (ShortMatchCode ? kShortMatchCodeLength : kLongMatchCodeLength));
+  if (ShortMatchCode)
+    code.assign(std::string_view(buffer, kShortMatchCodeLength));
+  else
+    code.assign(std::string_view(buffer, kLongMatchCodeLength));
 }
 
 void TLxAddressParser::BuildWalkKey(std::uint8_t flag, TLxAddrKey& key) const {
@@ -855,7 +880,8 @@ void TLxAddressParser::BuildWalkKey(std::uint8_t flag, TLxAddrKey& key) const {
   p = PutRightAligned(p, '*', UnitValue, 10);
   p = PutRightAligned(p, '*', Route, 10);
   p = PutRightAligned(p, '*', Box, 10);
-  key.assign(std::string_view(buffer, static_cast<std::size_t>(p - buffer)));
+  assert(p == buffer + kWalkKeyLength);
+  key.assign(std::string_view(buffer, kWalkKeyLength));
 }
 
 }  // namespace lx

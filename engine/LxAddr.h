@@ -8,9 +8,10 @@
 // words; the words left at the end form the street name. Results stay until
 // the next SetInput; options are plain bytes (0 off, anything else on) that
 // parsing never touches. Which words mean what is dictionary data (six
-// lookups); built in are only the spelled-out pairs P O, R R, R D and R F D,
-// the words "-", "#" and "RD", the designators "NBR", "NONE", "APT" and "FL",
-// the direction letters and the ordinal endings.
+// lookups, asked through one index once per word and parse); built in are
+// only the spelled-out pairs P O, R R, R D and R F D, the words "-", "#" and
+// "RD", the designators "NBR", "NONE", "APT" and "FL", the direction letters
+// and the ordinal endings.
 //
 // Under the extended rules (docs/RULES.md) a few steps more act on the same
 // stages: a road word with its number is the street name, a bare trailing
@@ -186,7 +187,10 @@ class TLxAddressParser : public TLxBaseParser {
   Str255 SplitText;              // SplitTokens' output, kept so that a parse needs no heap
   Str255 NumberWord;             // a number sign joined to its number
   TLxReplaceList ExtendedPairs;  // the replacement pairs of the extended rules
-  CharSet PhraseFirsts;          // the first bytes of all pairs, both sets fixed at construction
+  // Of the pairs of both sets (fixed at construction): their first bytes, and
+  // bit n when a word of n characters can begin one.
+  CharSet PhraseFirsts;
+  std::uint64_t PhraseWordLengths = 0;
 
   // The item of lookup l that holds word i of Source, or null. A line asks
   // about the same words many times, so each word is looked up once per

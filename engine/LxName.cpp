@@ -148,8 +148,8 @@ void TLxNameParser::DeleteWords(int i, int n) {
   // A comma after the last deleted word now follows the word before them:
   // SMITH JR, JOHN without JR is SMITH, JOHN.
   if (i > 1 && Marked(i + n - 1, kCommaAfter)) marks_[i - 1] |= kCommaAfter;
-  for (int k = i + n; k <= before; ++k) marks_[k - n] = marks_[k];
-  for (int k = before - n + 1; k <= before; ++k) marks_[k] = 0;
+  // One pass: the marks move down and the places they leave are cleared.
+  for (int k = i; k <= before; ++k) marks_[k] = k + n <= before ? marks_[k + n] : 0;
 }
 
 const TLxNameIndex::Entry* TLxNameParser::LookUp(int i) {
@@ -495,14 +495,15 @@ std::uint8_t TLxNameParser::DetectOrder() {
   const Str255 last = LastWord();
   // A trailing initial: SMITH JOHN A. Extended: not after a given name (ADOLPH D).
   if (last.size() == 1 && !(Extended() && FirstWordIsGiven())) return 1;
-  const bool lastGiven = IsGiven(last);
+  // The word's cached look-up answers as IsGiven(last) would.
+  const bool lastGiven = Words() > 0 ? IsAt(kGiven, Words()) : IsGiven(last);
 
   TakePrefix();
   if (!rec.Prefix.empty()) return 0;
 
   const Str255 first = FirstWord();
   if (TrimBlanksAtEnds(first).size() == 1) return 0;  // a leading initial: J SMITH
-  const bool firstGiven = IsGiven(first);
+  const bool firstGiven = Words() > 0 ? IsAt(kGiven, 1) : IsGiven(first);
 
   if (firstGiven && lastGiven && comma) return 1;
   if (!firstGiven && !lastGiven && comma) return 1;

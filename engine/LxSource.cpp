@@ -326,6 +326,15 @@ void TLxSource::InsertChars(int pos, std::string_view s, bool resplit) {
 
 void TLxSource::ApplyReplacements() {
   if (Replacements.empty()) return;
+  // Most lines hold no phrase: unless a word starts as one does, nothing
+  // can be found, and the words are read once instead of once per phrase.
+  CharSet firsts;
+  for (const TLxReplaceData& pair : Replacements)
+    if (!pair.Source.empty()) firsts.insert(pair.Source[0]);
+  bool possible = false;
+  for (int k = 1; k <= word_count_ && !possible; ++k)
+    possible = firsts.contains(text_[word_table_[2 * k - 2]]);
+  if (!possible) return;
   for (int pass = 0; pass < kMaxReplacementPasses; ++pass) {
     bool replaced = false;
     for (const TLxReplaceData& pair : Replacements) {
