@@ -33,8 +33,10 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Each worker takes a chunk of the input this large and reads its records itself.
-constexpr std::size_t kChunkBytes = 128 * 1024;
+// Each worker takes a chunk of the input this large and reads its records itself:
+// small enough that the last chunks leave no thread idle for long and that a
+// chunk and its output stay in the cache.
+constexpr std::size_t kChunkBytes = 32 * 1024;
 
 struct Input {
   std::string name;  // as shown in messages
