@@ -255,13 +255,17 @@ void TLxBaseSearch::LoadFromFile() {
 }
 
 void TLxSimpleSearch::AddRecord(const TLxDictRecord& record) {
+  AddItem(record);
+}
+
+TLxItem* TLxSimpleSearch::AddItem(const TLxDictRecord& record) {
   const std::string_view key = record.SourceText();
-  if (List().Find(key)) return;
-  if (!AcceptRecord(record)) return;
+  if (List().Find(key) || !AcceptRecord(record)) return nullptr;
   TLxItem& item = List().Add(key);
   item.Target = record.TargetText();
   item.Spec_Case = record.Spec_Case;
   LastAdded = &item;
+  return &item;
 }
 
 void LoadLookups(const std::string& path, std::span<TLxBaseSearch* const> lookups) {

@@ -166,6 +166,11 @@ class TLxSimpleSearch : public TLxBaseSearch {
   bool Lookup(std::string_view key) override { return FindKey(key); }
   // A filter applied after the duplicate test.
   virtual bool AcceptRecord(const TLxDictRecord&) { return true; }
+
+ protected:
+  // Adds the record as AddRecord does and returns the new item; null when the
+  // key was there already or the filter refused it (LastAdded stays as it was).
+  TLxItem* AddItem(const TLxDictRecord& record);
 };
 
 // Loads several lookups from one pass over the file: each active record goes

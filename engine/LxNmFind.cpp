@@ -6,30 +6,20 @@
 namespace lx {
 
 void TLxGenderize::AddRecord(const TLxDictRecord& record) {
-  TLxItem* const previous = LastAdded;
-  LastAdded = nullptr;
-  TLxSimpleSearch::AddRecord(record);
-  if (LastAdded == nullptr) {
-    LastAdded = previous;
-    return;
-  }
+  TLxItem* const item = AddItem(record);
+  if (!item) return;
   const std::string_view target = record.TargetText();
-  LastAdded->GenderCode = target.empty() ? 0 : static_cast<std::uint8_t>(target.front());
+  item->GenderCode = target.empty() ? 0 : static_cast<std::uint8_t>(target.front());
 }
 
 void TLxTitleSearch::AddRecord(const TLxDictRecord& record) {
-  TLxItem* const previous = LastAdded;
-  LastAdded = nullptr;
-  TLxSimpleSearch::AddRecord(record);
-  if (LastAdded == nullptr) {
-    LastAdded = previous;
-    return;
-  }
+  TLxItem* const item = AddItem(record);
+  if (!item) return;
   std::string_view comment = record.CommentsText();
   while (!comment.empty()) {
     const std::size_t end = comment.find_first_of(" ,");
     const std::string_view word = comment.substr(0, end);
-    if (word == "M" || word == "F") LastAdded->GenderCode = static_cast<std::uint8_t>(word[0]);
+    if (word == "M" || word == "F") item->GenderCode = static_cast<std::uint8_t>(word[0]);
     comment = end == std::string_view::npos ? std::string_view() : comment.substr(end + 1);
   }
 }
