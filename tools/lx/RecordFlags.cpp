@@ -91,10 +91,7 @@ const std::vector<std::string_view>& RecordFlagFinder::Unplaced(
     return false;
   };
   bool allFound = true;
-  ForEachWord(cleanInput, [&](std::string_view w) {
-    allFound = allFound && found(w);
-    return allFound;
-  });
+  ForEachWord(cleanInput, [&](std::string_view w) { return allFound = found(w); });
   if (allFound) return unplaced_;
   AppendWords(cleanInput, inputWords_);
   for (std::string_view v : values) AppendWords(v, resultWords_);
