@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,24 +20,52 @@ namespace lxtool {
 // rows, longer cells cut).
 enum class OutputFormat { Csv, Tsv, Jsonl, Table };
 
-// Writes one JSON object's members. Member names are UTF-8.
+// Writes one JSON object's members. Member names are UTF-8. While the object
+// is open it owns the end of out: nothing else may append to out until Close
+// (or the object goes, which leaves it unclosed).
 class JsonObject {
  public:
-  explicit JsonObject(std::string& out) : out_(out) { out_ += '{'; }
+  explicit JsonObject(std::string& out);
+  ~JsonObject();
+  JsonObject(const JsonObject&) = delete;
+  JsonObject& operator=(const JsonObject&) = delete;
   void String(std::string_view name, std::string_view utf8);
   // A string member from the engine's single-byte text, written as UTF-8.
   // name is one of the program's own member names, which need no escaping.
-  void Text(std::string_view name, std::string_view engine);
+  void Text(std::string_view name, std::string_view engine) {
+    // The most frequent member of all: kept inline.
+    char* p = Room(name.size() + engine.size() * kMaxJsonBytesPerByte + 6);
+    if (!first_) *p++ = ',';
+    first_ = false;
+    *p++ = '"';
+    std::memcpy(p, name.data(), name.size());
+    p += name.size();
+    *p++ = '"';
+    *p++ = ':';
+    p_ = PutEngineText(p, engine);
+  }
   void Number(std::string_view name, long long value);
   void Bool(std::string_view name, bool value);
   // A member whose value is already JSON.
   void Raw(std::string_view name, std::string_view json);
-  void Close() { out_ += '}'; }
+  void Close();
 
  private:
-  void Name(std::string_view name);
-  void Member(std::string_view name, std::string_view value, bool engine);
+  static constexpr std::size_t kSpare = 1024;
+  // The most one byte of a value becomes in a JSON string: \u00XX.
+  static constexpr std::size_t kMaxJsonBytesPerByte = 6;
+  // Writes the engine's single-byte text s as a JSON string at p, which has
+  // room for kMaxJsonBytesPerByte bytes per byte of s and two more.
+  static char* PutEngineText(char* p, std::string_view s);
+  // Where n more bytes can be written.
+  char* Room(std::size_t n) { return static_cast<std::size_t>(end_ - p_) >= n ? p_ : Grow(n); }
+  char* Grow(std::size_t n);
+  // Writes the separator and the name, with room for valueRoom bytes after.
+  void Name(std::string_view name, std::size_t valueRoom);
+  void Finish();
   std::string& out_;
+  char* p_ = nullptr;  // where the next byte goes
+  char* end_ = nullptr;
   bool first_ = true;
 };
 
