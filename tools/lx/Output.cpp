@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <stdexcept>
 
@@ -273,14 +274,28 @@ void AppendJsonEngineText(std::string& out, std::string_view s) {
   AppendJson<true>(out, s);
 }
 
-// The object is written straight into out's storage: out is grown ahead of
-// the writing (kSpare bytes at a time beyond what a member needs) and cut back
-// to what was written when the object closes or goes.
-JsonObject::JsonObject(std::string& out) : out_(out) {
-  const std::size_t used = out_.size();
-  out_.resize(used + kSpare);
-  p_ = out_.data() + used;
-  end_ = out_.data() + out_.size();
+// An object is written into a buffer of its thread's own, kept from object
+// to object so that writing needs neither allocation nor zero-filling, and
+// appended to out in one piece when it closes or goes. Objects open inside
+// open objects (a member's value built first) take the next buffer.
+namespace {
+
+struct JsonBuffers {
+  std::deque<std::string> buffers;  // a deque: growing it moves no buffer
+  std::size_t open = 0;
+};
+thread_local JsonBuffers jsonBuffers;
+
+}  // namespace
+
+JsonObject::JsonObject(std::string& out)
+    : out_(out), buffer_([]() -> std::string& {
+        JsonBuffers& b = jsonBuffers;
+        if (b.buffers.size() <= b.open) b.buffers.emplace_back(4 * kSpare, '\0');
+        return b.buffers[b.open++];
+      }()) {
+  p_ = buffer_.data();
+  end_ = p_ + buffer_.size();
   *p_++ = '{';
 }
 
@@ -289,15 +304,17 @@ JsonObject::~JsonObject() {
 }
 
 void JsonObject::Finish() {
-  if (p_) out_.resize(static_cast<std::size_t>(p_ - out_.data()));
+  if (!p_) return;
+  out_.append(buffer_.data(), static_cast<std::size_t>(p_ - buffer_.data()));
   p_ = end_ = nullptr;
+  --jsonBuffers.open;
 }
 
 char* JsonObject::Grow(std::size_t n) {
-  const std::size_t used = static_cast<std::size_t>(p_ - out_.data());
-  out_.resize(used + n + kSpare);
-  p_ = out_.data() + used;
-  end_ = out_.data() + out_.size();
+  const std::size_t used = static_cast<std::size_t>(p_ - buffer_.data());
+  buffer_.resize(std::max(2 * buffer_.size(), used + n + kSpare));
+  p_ = buffer_.data() + used;
+  end_ = buffer_.data() + buffer_.size();
   return p_;
 }
 
@@ -318,8 +335,8 @@ void JsonObject::String(std::string_view name, std::string_view utf8) {
   p_ = PutJson<false>(p_, utf8);
 }
 void JsonObject::Number(std::string_view name, long long value) {
-  Name(name, 24);
-  p_ = std::to_chars(p_, p_ + 24, value).ptr;
+  char* p = OwnName(name, 24);
+  p_ = std::to_chars(p, p + 24, value).ptr;
 }
 void JsonObject::Bool(std::string_view name, bool value) {
   Name(name, 5);

@@ -20,9 +20,9 @@ namespace lxtool {
 // rows, longer cells cut).
 enum class OutputFormat { Csv, Tsv, Jsonl, Table };
 
-// Writes one JSON object's members. Member names are UTF-8. While the object
-// is open it owns the end of out: nothing else may append to out until Close
-// (or the object goes, which leaves it unclosed).
+// Writes one JSON object's members. Member names are UTF-8. The object reaches
+// out when it closes (or goes, which leaves it unclosed); objects open at the
+// same time on one thread close in the reverse order of their opening.
 class JsonObject {
  public:
   explicit JsonObject(std::string& out);
@@ -33,17 +33,9 @@ class JsonObject {
   // A string member from the engine's single-byte text, written as UTF-8.
   // name is one of the program's own member names, which need no escaping.
   void Text(std::string_view name, std::string_view engine) {
-    // The most frequent member of all: kept inline.
-    char* p = Room(name.size() + engine.size() * kMaxJsonBytesPerByte + 6);
-    if (!first_) *p++ = ',';
-    first_ = false;
-    *p++ = '"';
-    std::memcpy(p, name.data(), name.size());
-    p += name.size();
-    *p++ = '"';
-    *p++ = ':';
-    p_ = PutEngineText(p, engine);
+    p_ = PutEngineText(OwnName(name, engine.size() * kMaxJsonBytesPerByte + 2), engine);
   }
+  // name is one of the program's own member names.
   void Number(std::string_view name, long long value);
   void Bool(std::string_view name, bool value);
   // A member whose value is already JSON.
@@ -60,11 +52,25 @@ class JsonObject {
   // Where n more bytes can be written.
   char* Room(std::size_t n) { return static_cast<std::size_t>(end_ - p_) >= n ? p_ : Grow(n); }
   char* Grow(std::size_t n);
-  // Writes the separator and the name, with room for valueRoom bytes after.
+  // Writes the separator and the name, with room for valueRoom bytes after;
+  // returns where the value goes.
   void Name(std::string_view name, std::size_t valueRoom);
+  // The same for one of the program's own names, which need no escaping.
+  char* OwnName(std::string_view name, std::size_t valueRoom) {
+    char* p = Room(name.size() + valueRoom + 4);
+    if (!first_) *p++ = ',';
+    first_ = false;
+    *p++ = '"';
+    std::memcpy(p, name.data(), name.size());
+    p += name.size();
+    *p++ = '"';
+    *p++ = ':';
+    return p;
+  }
   void Finish();
   std::string& out_;
-  char* p_ = nullptr;  // where the next byte goes
+  std::string& buffer_;  // where the object is written until it closes
+  char* p_ = nullptr;    // where the next byte goes
   char* end_ = nullptr;
   bool first_ = true;
 };
