@@ -56,11 +56,12 @@ void CheckDictionaryFile(const std::string& path, std::ostream& err) {
     throw std::runtime_error("dictionary \"" + path + "\" does not exist or is not a file");
   lx::TLxDictReader reader(path);
   reader.ReadHeader();
-  lx::TLxDictRecord record;
-  while (reader.Next(record)) {
+  // Records have one size, so the file's size tells without reading them.
+  if (reader.TrailingBytes() > 0) {
+    const std::uintmax_t size = fs::file_size(path);
+    err << "lx: warning: "
+        << lx::TruncatedMessage(path, (size - lx::kDictHeaderSize) / lx::kDictRecordSize) << "\n";
   }
-  if (reader.Truncated())
-    err << "lx: warning: " << lx::TruncatedMessage(path, reader.RecordsRead()) << "\n";
 }
 
 void Assign(std::vector<std::string_view>& values, std::initializer_list<std::string_view> parts) {
