@@ -87,6 +87,18 @@ TEST(OutputTest, ObjectsOfAnySizeLeaveExactlyTheirBytes) {
   want += "\",\"r\":[1]}";
   EXPECT_EQ(out, want);
 
+  // Keys are copied in fixed-size pieces: names shorter and longer than one.
+  const lxtool::JsonKey shortKey("k"), longKey("compound_salutation_of_name_2"), odd("say \"hi\"");
+  std::string keyed;
+  {
+    lxtool::JsonObject json(keyed);
+    json.Text(shortKey, "A");
+    json.Number(longKey, 7);
+    json.Bool(odd, true);
+    json.Close();
+  }
+  EXPECT_EQ(keyed, R"({"k":"A","compound_salutation_of_name_2":7,"say \"hi\"":true})");
+
   std::string open = "x";
   { lxtool::JsonObject(open).Bool("ok", false); }
   EXPECT_EQ(open, "x{\"ok\":false");

@@ -322,6 +322,28 @@ char* JsonObject::PutEngineText(char* p, std::string_view s) {
   return PutJson<true>(p, s);
 }
 
+JsonKey::JsonKey(std::string_view name) {
+  AppendJsonString(text_, name);
+  text_ += ':';
+  size_ = text_.size();
+  text_.resize((size_ + kChunk - 1) / kChunk * kChunk);
+}
+
+void JsonObject::String(const JsonKey& key, std::string_view utf8) {
+  p_ = PutJson<false>(Key(key, JsonRoom(utf8)), utf8);
+}
+void JsonObject::Number(const JsonKey& key, long long value) {
+  char* p = Key(key, 24);
+  p_ = std::to_chars(p, p + 24, value).ptr;
+}
+void JsonObject::Bool(const JsonKey& key, bool value) {
+  const std::string_view text = value ? "true" : "false";
+  p_ = std::copy(text.begin(), text.end(), Key(key, text.size()));
+}
+void JsonObject::Raw(const JsonKey& key, std::string_view json) {
+  p_ = std::copy(json.begin(), json.end(), Key(key, json.size()));
+}
+
 void JsonObject::Name(std::string_view name, std::size_t valueRoom) {
   char* p = Room(JsonRoom(name) + valueRoom + 2);
   if (!first_) *p++ = ',';

@@ -20,6 +20,19 @@ namespace lxtool {
 // rows, longer cells cut).
 enum class OutputFormat { Csv, Tsv, Jsonl, Table };
 
+// One of the program's own member names, rendered once with its quotes and
+// colon and padded, so that writing it is a few fixed-size moves.
+class JsonKey {
+ public:
+  explicit JsonKey(std::string_view name);
+
+ private:
+  friend class JsonObject;
+  static constexpr std::size_t kChunk = 16;
+  std::string text_;      // "name": and zeros up to a whole number of chunks
+  std::size_t size_ = 0;  // of "name":
+};
+
 // Writes one JSON object's members. Member names are UTF-8. The object reaches
 // out when it closes (or goes, which leaves it unclosed); objects open at the
 // same time on one thread close in the reverse order of their opening.
@@ -35,8 +48,15 @@ class JsonObject {
   void Text(std::string_view name, std::string_view engine) {
     p_ = PutEngineText(OwnName(name, engine.size() * kMaxJsonBytesPerByte + 2), engine);
   }
+  void Text(const JsonKey& key, std::string_view engine) {
+    p_ = PutEngineText(Key(key, engine.size() * kMaxJsonBytesPerByte + 2), engine);
+  }
+  void String(const JsonKey& key, std::string_view utf8);
   // name is one of the program's own member names.
   void Number(std::string_view name, long long value);
+  void Number(const JsonKey& key, long long value);
+  void Bool(const JsonKey& key, bool value);
+  void Raw(const JsonKey& key, std::string_view json);
   void Bool(std::string_view name, bool value);
   // A member whose value is already JSON.
   void Raw(std::string_view name, std::string_view json);
@@ -55,6 +75,14 @@ class JsonObject {
   // Writes the separator and the name, with room for valueRoom bytes after;
   // returns where the value goes.
   void Name(std::string_view name, std::size_t valueRoom);
+  char* Key(const JsonKey& key, std::size_t valueRoom) {
+    char* p = Room(key.text_.size() + valueRoom + 1);
+    if (!first_) *p++ = ',';
+    first_ = false;
+    for (std::size_t i = 0; i < key.size_; i += JsonKey::kChunk)
+      std::memcpy(p + i, key.text_.data() + i, JsonKey::kChunk);
+    return p + key.size_;
+  }
   // The same for one of the program's own names, which need no escaping.
   char* OwnName(std::string_view name, std::size_t valueRoom) {
     char* p = Room(name.size() + valueRoom + 4);
