@@ -344,24 +344,42 @@ void LoadLookups(const std::string& path, std::span<TLxBaseSearch* const> lookup
   };
   TLxDictReader reader(path);
   UpdateGuard guard(lookups);
-  // Most records belong to no lookup here: they are skipped on their stored
-  // context, before any decoding.
-  std::vector<std::int32_t> contexts(lookups.size());
-  for (std::size_t i = 0; i < lookups.size(); ++i) contexts[i] = lookups[i]->ContextId();
+  // The lookups of each context, in the order given (a context may feed
+  // several). Most records belong to none of them and are skipped on their
+  // stored context, before any decoding; a context's records mostly come
+  // together, so the group of the last one seen is kept at hand.
+  struct Group {
+    std::int32_t context;
+    std::vector<TLxBaseSearch*> lookups;
+  };
+  std::vector<Group> groups;
+  for (TLxBaseSearch* s : lookups) {
+    const std::int32_t id = s->ContextId();
+    const auto it = std::find_if(groups.begin(), groups.end(),
+                                 [id](const Group& g) { return g.context == id; });
+    if (it == groups.end())
+      groups.push_back({id, {s}});
+    else
+      it->lookups.push_back(s);
+  }
+  const Group* group = nullptr;  // of lastContext, null when no lookup has it
+  std::int32_t lastContext = 0;
+  bool seen = false;
   TLxDictRecord record;
   while (const unsigned char* bytes = reader.NextBytes()) {
     if (!StoredActive(bytes)) continue;
     const std::int32_t context = StoredContextId(bytes);
-    bool decoded = false;
-    for (std::size_t i = 0; i < lookups.size(); ++i) {
-      if (contexts[i] != context) continue;
-      if (!decoded) {
-        DecodeRecord(*reinterpret_cast<const unsigned char(*)[kDictRecordSize]>(bytes), record);
-        UnscrambleRecord(record);
-        decoded = true;
-      }
-      lookups[i]->AddRecord(record);
+    if (!seen || context != lastContext) {
+      seen = true;
+      lastContext = context;
+      const auto it = std::find_if(groups.begin(), groups.end(),
+                                   [context](const Group& g) { return g.context == context; });
+      group = it == groups.end() ? nullptr : &*it;
     }
+    if (group == nullptr) continue;
+    DecodeRecord(*reinterpret_cast<const unsigned char(*)[kDictRecordSize]>(bytes), record);
+    UnscrambleRecord(record);
+    for (TLxBaseSearch* s : group->lookups) s->AddRecord(record);
   }
 }
 
