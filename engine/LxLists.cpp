@@ -4,7 +4,6 @@
 #include <cassert>
 #include <cstddef>
 #include <new>
-#include <numeric>
 
 #include "LxConst.h"
 #include "LxUtils.h"
@@ -239,11 +238,19 @@ TLxItem& TLxList::Add(std::string_view key) {
 
 void TLxList::Sort() {
   const std::size_t n = items_.size();
-  std::vector<std::uint32_t> order(n);
-  std::iota(order.begin(), order.end(), 0u);
-  std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
-    return CompareWithPrefix(prefixes_[a], items_[a]->Key, prefixes_[b], items_[b]->Key) < 0;
+  // The prefixes sit beside the indices: most steps never touch an item.
+  struct Entry {
+    std::uint64_t prefix;
+    std::uint32_t index;
+  };
+  std::vector<Entry> entries(n);
+  for (std::size_t i = 0; i < n; ++i) entries[i] = {prefixes_[i], static_cast<std::uint32_t>(i)};
+  std::stable_sort(entries.begin(), entries.end(), [this](const Entry& a, const Entry& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return CompareWithPrefix(a.prefix, items_[a.index]->Key, b.prefix, items_[b.index]->Key) < 0;
   });
+  std::vector<std::uint32_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = entries[i].index;
   sorted_ = true;
   std::vector<ItemPtr> items(n);
   std::vector<std::uint64_t> prefixes(n);
