@@ -41,6 +41,19 @@ bool IsLetterCode(std::string_view w) {
   return !w.empty() && w.size() <= 3 && std::all_of(w.begin(), w.end(), IsCapital);
 }
 
+// Some byte of s lies above 127 (read 8 bytes at a time: most lines have none).
+bool HasHighByte(std::string_view s) {
+  std::uint64_t any = 0;
+  std::size_t k = 0;
+  for (; k + 8 <= s.size(); k += 8) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, s.data() + k, 8);
+    any |= chunk;
+  }
+  for (; k < s.size(); ++k) any |= static_cast<unsigned char>(s[k]);
+  return (any & 0x8080808080808080ull) != 0;
+}
+
 // Trim(s), called only when an end of s is a byte Trim removes (a blank or
 // a control character): most parts of a result have none.
 std::string_view Trimmed(std::string_view s) {
@@ -218,12 +231,10 @@ void TLxAddressParser::SetInput(std::string_view text) {
   // Under the extended rules accented letters are upper-cased too and looked
   // up with their accents folded; only bytes above 127 can be such letters.
   bool accents = false;
-  if (extended) {
-    for (char& c : Input) {
-      if ((c & 0x80) == 0) continue;
-      c = UpCaseLatin(c);
-      accents = true;
-    }
+  if (extended && HasHighByte(Input)) {
+    for (char& c : Input)
+      if ((c & 0x80) != 0) c = UpCaseLatin(c);
+    accents = true;
   }
   FoldingAccents = accents;
   Source.SetText(Input);
@@ -235,9 +246,12 @@ void TLxAddressParser::SetInput(std::string_view text) {
   if (PhraseBegins()) Source.ApplyReplacements();
   if (contract) std::swap(Source.Replacements, ExtendedPairs);
   ForgetWords();
-  SplitTokens(SplitText);
-  Input.assign(SplitText.view());
-  Source.SetText(Input);
+  if (SplitTokens(SplitText)) {
+    Input.assign(SplitText.view());
+    Source.SetText(Input);
+  } else {
+    Input.assign(Source.GetText());
+  }
   ForgetWords();
   if (extended && JoinNumberSigns()) Input.assign(Source.GetText());
   Parse();
@@ -300,7 +314,10 @@ bool TLxAddressParser::JoinNumberSigns() {
 }
 
 void TLxAddressParser::PrepareSource() {
-  TLxBaseParser::PrepareSource();
+  // SetInput has left in Source the words of Input, cleaned and split; a
+  // second cleaning would find nothing to change.
+  assert(Source.GetText() == std::string_view(Input).substr(0, TLxSource::kMaxText));
+  CleanInput = Source.GetText();
   ClearResults();
 }
 
@@ -372,10 +389,9 @@ void TLxAddressParser::RunStages() {
   StreetName = Source.GetText();
 }
 
-void TLxAddressParser::SplitTokens(Str255& text) {
-  text.clear();
+bool TLxAddressParser::SplitTokens(Str255& text) {
   const int n = Source.WordCount();
-  if (n == 0) return;
+  if (n == 0) return false;
   // Where each word comes apart (0: it stays whole) is decided before
   // anything is copied: most lines keep every word.
   std::array<std::uint8_t, TLxSource::kMaxWords + 1> at{};
@@ -387,13 +403,12 @@ void TLxAddressParser::SplitTokens(Str255& text) {
     same = same && at[i] == 0 && (i == n || w.data()[w.size()] == ' ');
     letters += w.size();
   }
-  // Then the words one blank apart are the text itself. The joined words
-  // begin with two blanks, which a text that fills the line would push out.
+  // Then the words one blank apart are the text itself (which has no blank at
+  // either end). The joined words begin with two blanks, which a text that
+  // fills the line would push out.
   const std::string_view whole = Source.GetText();
-  if (same && whole.size() == letters + n - 1 && whole.size() + 2 <= Str255::capacity()) {
-    text = Trim(whole);
-    return;
-  }
+  if (same && whole.size() == letters + n - 1 && whole.size() + 2 <= Str255::capacity())
+    return false;
   Str255 out(" ");
   for (int i = 1; i <= n; ++i) {
     const std::string_view w = Word(i);
@@ -407,6 +422,7 @@ void TLxAddressParser::SplitTokens(Str255& text) {
     }
   }
   text = Trim(out);
+  return true;
 }
 
 std::size_t TLxAddressParser::SplitPoint(int i, std::string_view w) {

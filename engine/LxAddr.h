@@ -137,9 +137,10 @@ class TLxAddressParser : public TLxBaseParser {
   void DeleteWords(int i, int n) override;
   void DeleteWord(int i) { DeleteWords(i, 1); }
 
-  // Rewrites the words of Source: a house number glued to the street and a
-  // unit or route word glued to its number become two words.
-  virtual void SplitTokens(Str255& text);
+  // Rewrites the words of Source into text: a house number glued to the
+  // street and a unit or route word glued to its number become two words.
+  // False, with text untouched, when Source's text is already the result.
+  virtual bool SplitTokens(Str255& text);
   // Where SplitTokens cuts word i, w (0: nowhere).
   std::size_t SplitPoint(int i, std::string_view w);
   virtual void RunStages();
