@@ -217,6 +217,14 @@ const TLxItem* TLxAddressParser::LookUpAt(TLxAddrLookup l, int i) {
   return ItemFrom(e, l);
 }
 
+void TLxAddressParser::LookUpWords() {
+  for (int k = 1; k <= Source.WordCount(); ++k) {
+    WordEntries& e = Entries[k];
+    e = EntriesOf(Word(k));
+    e.Generation = Generation;
+  }
+}
+
 void TLxAddressParser::DeleteWords(int i, int n) {
   if (n <= 0) return;
   const int count = Source.WordCount();
@@ -346,6 +354,7 @@ void TLxAddressParser::Parse() {
   for (int k = Source.WordCount(); k >= 1; --k)
     if (Word(k) == "-") DeleteWord(k);
   if (Source.WordCount() == 0) return;
+  LookUpWords();
   StartsWithDigit = WordStartsWithDigit(1);
   if (!StartsWithDigit && Source.WordCount() > 4 && ComplexAddress && !IsAt(alSuffix, 2))
     SplitComplexAddress(Trail);
@@ -357,6 +366,7 @@ void TLxAddressParser::Parse() {
     TrailSplit = false;
     Source.SetText(Trail);
     ForgetWords();
+    LookUpWords();
     StartsWithDigit = Source.WordCount() > 0 && WordStartsWithDigit(1);
     RunStages();
   }

@@ -206,6 +206,9 @@ class TLxAddressParser : public TLxBaseParser {
   const TLxItem* ItemOf(TLxAddrLookup l, std::string_view w) const;
   // After any change to Source other than deleting words.
   void ForgetWords() { ++Generation; }
+  // Nearly every word is asked about by some stage, most by several: the
+  // stages begin with all of them looked up in one loop.
+  void LookUpWords();
 
  private:
   // The word i of Source; i must be a valid word number.
