@@ -54,11 +54,14 @@ bool HasHighByte(std::string_view s) {
   return (any & 0x8080808080808080ull) != 0;
 }
 
-// Trim(s), called only when an end of s is a byte Trim removes (a blank or
-// a control character): most parts of a result have none.
-std::string_view Trimmed(std::string_view s) {
-  const auto kept = [](char c) { return static_cast<unsigned char>(c) > ' '; };
-  return s.empty() || (kept(s.front()) && kept(s.back())) ? s : Trim(s);
+// Trim(s) inline: the keys trim the right-aligned parts of every line (a
+// house number begins with blanks), where a call would cost more than the
+// few bytes it skips.
+inline std::string_view Trimmed(std::string_view s) {
+  const auto cut = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  while (!s.empty() && cut(s.front())) s.remove_prefix(1);
+  while (!s.empty() && cut(s.back())) s.remove_suffix(1);
+  return s;
 }
 
 // s trimmed after as many fill characters as bring it to width, written at p;
@@ -209,20 +212,9 @@ const TLxItem* TLxAddressParser::ItemOf(TLxAddrLookup l, std::string_view w) con
   return ItemFrom(EntriesOf(w), l);
 }
 
-const TLxItem* TLxAddressParser::LookUpAt(TLxAddrLookup l, int i) {
-  if (i < 1 || i > Source.WordCount()) return ItemOf(l, Word(i));  // throws as Word does
-  WordEntries& e = Entries[i];
-  e = EntriesOf(Word(i));
-  e.Generation = Generation;
-  return ItemFrom(e, l);
-}
-
 void TLxAddressParser::LookUpWords() {
-  for (int k = 1; k <= Source.WordCount(); ++k) {
-    WordEntries& e = Entries[k];
-    e = EntriesOf(Word(k));
-    e.Generation = Generation;
-  }
+  for (int k = 1; k <= Source.WordCount(); ++k) Entries[k] = EntriesOf(Word(k));
+  WordsKnown = true;
 }
 
 void TLxAddressParser::DeleteWords(int i, int n) {
@@ -230,7 +222,8 @@ void TLxAddressParser::DeleteWords(int i, int n) {
   const int count = Source.WordCount();
   Source.DeleteWords(i, n);
   // Source checked the range; the words after it move down by n.
-  std::copy(Entries.begin() + i + n, Entries.begin() + count + 1, Entries.begin() + i);
+  if (WordsKnown)
+    std::copy(Entries.begin() + i + n, Entries.begin() + count + 1, Entries.begin() + i);
 }
 
 void TLxAddressParser::SetInput(std::string_view text) {
@@ -354,7 +347,6 @@ void TLxAddressParser::Parse() {
   for (int k = Source.WordCount(); k >= 1; --k)
     if (Word(k) == "-") DeleteWord(k);
   if (Source.WordCount() == 0) return;
-  LookUpWords();
   StartsWithDigit = WordStartsWithDigit(1);
   if (!StartsWithDigit && Source.WordCount() > 4 && ComplexAddress && !IsAt(alSuffix, 2))
     SplitComplexAddress(Trail);
@@ -366,7 +358,6 @@ void TLxAddressParser::Parse() {
     TrailSplit = false;
     Source.SetText(Trail);
     ForgetWords();
-    LookUpWords();
     StartsWithDigit = Source.WordCount() > 0 && WordStartsWithDigit(1);
     RunStages();
   }

@@ -194,21 +194,19 @@ class TLxAddressParser : public TLxBaseParser {
   std::uint64_t PhraseWordLengths = 0;
 
   // The item of lookup l that holds word i of Source, or null. A line asks
-  // about the same words many times, so each word is looked up once per
-  // parse; i must be a valid word number (else it throws as Word does).
+  // about the same words many times, and about nearly every word, so all
+  // words are looked up together at the first question after a change; i must
+  // be a valid word number (else it throws as Word does).
   const TLxItem* ItemAt(TLxAddrLookup l, int i) {
-    if (i >= 1 && i <= Source.WordCount() && Entries[i].Generation == Generation)
-      return ItemFrom(Entries[i], l);
-    return LookUpAt(l, i);
+    Source.CheckIndex(i);
+    if (!WordsKnown) LookUpWords();
+    return ItemFrom(Entries[i], l);
   }
   bool IsAt(TLxAddrLookup l, int i) { return ItemAt(l, i) != nullptr; }
   // The same for any word, looked up every time.
   const TLxItem* ItemOf(TLxAddrLookup l, std::string_view w) const;
   // After any change to Source other than deleting words.
-  void ForgetWords() { ++Generation; }
-  // Nearly every word is asked about by some stage, most by several: the
-  // stages begin with all of them looked up in one loop.
-  void LookUpWords();
+  void ForgetWords() { WordsKnown = false; }
 
  private:
   // The word i of Source; i must be a valid word number.
@@ -221,18 +219,16 @@ class TLxAddressParser : public TLxBaseParser {
   struct WordEntries {
     const TLxAddrIndex::Entry* Raw = nullptr;
     const TLxAddrIndex::Entry* Folded = nullptr;
-    std::uint64_t Generation = 0;  // current when it equals the parser's
   };
   static const TLxItem* ItemFrom(const WordEntries& e, TLxAddrLookup l) {
     const TLxItem* item = e.Raw != nullptr ? (*e.Raw)[l] : nullptr;
     if (item == nullptr && e.Folded != nullptr) item = (*e.Folded)[l];
     return item;
   }
-  // ItemAt for a word not looked up yet in this parse.
-  const TLxItem* LookUpAt(TLxAddrLookup l, int i);
   WordEntries EntriesOf(std::string_view w) const;
-  std::array<WordEntries, TLxSource::kMaxWords + 1> Entries{};
-  std::uint64_t Generation = 1;
+  void LookUpWords();
+  std::array<WordEntries, TLxSource::kMaxWords + 1> Entries{};  // by word number
+  bool WordsKnown = false;                                      // Entries hold Source's words
   bool FoldingAccents = false;  // the line has accented letters (extended rules)
 };
 
