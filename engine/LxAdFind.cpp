@@ -36,9 +36,10 @@ void TLxAddrIndex::Build(const std::array<TLxSimpleSearch*, kAddrLookupCount>& l
   Clear();
   std::size_t total = 0;
   for (TLxSimpleSearch* lookup : lookups) total += static_cast<std::size_t>(lookup->List().Count());
-  // At most half full, so that a miss ends after a probe or two.
+  // At most a quarter full: most words of a line are no key, and a miss ends
+  // at the first free slot, nearly always the first or second one probed.
   std::size_t size = 64;
-  while (size < 2 * total) size *= 2;
+  while (size < 4 * total) size *= 2;
   slots_.assign(size, Slot{});
   mask_ = size - 1;
   for (int l = 0; l < kAddrLookupCount; ++l) {

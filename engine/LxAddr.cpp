@@ -132,13 +132,13 @@ TLxAddressParser::TLxAddressParser(const std::string& path) {
   for (const TLxReplaceData& pair : ExtendedPairs) {
     const std::string_view phrase = pair.Source.view();
     if (phrase.empty()) continue;
-    PhraseFirsts.insert(phrase.front());
     // A phrase's first word followed by a blank is a whole word of the line;
     // a phrase without a blank may begin a longer word.
     const std::size_t blank = phrase.find(' ');
-    PhraseWordLengths |= blank != std::string_view::npos
-                             ? std::uint64_t{1} << std::min<std::size_t>(blank, 63)
-                             : ~std::uint64_t{0} << std::min<std::size_t>(phrase.size(), 63);
+    PhraseStarts[static_cast<unsigned char>(phrase.front())] |=
+        blank != std::string_view::npos
+            ? std::uint64_t{1} << std::min<std::size_t>(blank, 63)
+            : ~std::uint64_t{0} << std::min<std::size_t>(phrase.size(), 63);
   }
 }
 
@@ -195,17 +195,13 @@ bool TLxAddressParser::WordStartsWithDigit(int i) const {
   return IsDigit(Word(i).front());
 }
 
-TLxAddressParser::WordEntries TLxAddressParser::EntriesOf(std::string_view w) const {
-  WordEntries e;
-  e.Raw = WordIndex.Find(w);
+const TLxAddrIndex::Entry* TLxAddressParser::FoldedEntry(std::string_view w) const {
   w = w.substr(0, Str41::capacity());
   // Accented letters all lie above 127: most words have no such byte.
-  if (FoldingAccents && std::any_of(w.begin(), w.end(), [](char c) { return (c & 0x80) != 0; })) {
-    Str41 folded;
-    for (char c : w) folded += FoldAccent(c);
-    e.Folded = WordIndex.Find(folded);
-  }
-  return e;
+  if (std::none_of(w.begin(), w.end(), [](char c) { return (c & 0x80) != 0; })) return nullptr;
+  Str41 folded;
+  for (char c : w) folded += FoldAccent(c);
+  return WordIndex.Find(folded);
 }
 
 const TLxItem* TLxAddressParser::ItemOf(TLxAddrLookup l, std::string_view w) const {
@@ -264,9 +260,8 @@ bool TLxAddressParser::PhraseBegins() const {
   const std::string_view text = Source.GetText();
   for (int k = 1; k <= Source.WordCount(); ++k) {
     const int length = std::min(Source.WordLength(k), 63);
-    if (((PhraseWordLengths >> length) & 1) == 0) continue;
     const std::string_view rest = text.substr(static_cast<std::size_t>(Source.WordStart(k)));
-    if (!PhraseFirsts.contains(rest.front())) continue;
+    if (((PhraseStarts[static_cast<unsigned char>(rest.front())] >> length) & 1) == 0) continue;
     for (const TLxReplaceData& pair : Source.Replacements)
       if (!pair.Source.empty() && rest.starts_with(pair.Source.view())) return true;
   }
@@ -287,6 +282,11 @@ bool TLxAddressParser::JoinNumberSigns() {
   int i = 1;
   while (i <= Source.WordCount()) {
     const std::string_view w = Word(i);
+    // Only # and NO can be number signs.
+    if (w[0] != '#' && w[0] != 'N') {
+      ++i;
+      continue;
+    }
     const bool next = i < Source.WordCount();
     const bool sign = w == "#" || (w == "NO" && i > 1 && next && WordStartsWithDigit(i + 1));
     if (sign && next) {
@@ -428,6 +428,8 @@ bool TLxAddressParser::SplitTokens(Str255& text) {
 
 std::size_t TLxAddressParser::SplitPoint(int i, std::string_view w) {
   const std::size_t len = w.size();
+  // After the first word only a word of letters and then digits comes apart.
+  if (i > 1 && (len < 3 || IsDigit(w[0]))) return 0;
   // Extended: 9820-B is a number with its letter, 10TH an ordinal; both stay whole.
   const bool keep = Extended() && i == 1 &&
                     ((len > 2 && w[len - 2] == '-' && IsCapital(w[len - 1])) || IsOrdinalWord(w));

@@ -188,10 +188,9 @@ class TLxAddressParser : public TLxBaseParser {
   Str255 SplitText;              // SplitTokens' output, kept so that a parse needs no heap
   Str255 NumberWord;             // a number sign joined to its number
   TLxReplaceList ExtendedPairs;  // the replacement pairs of the extended rules
-  // Of the pairs of both sets (fixed at construction): their first bytes, and
-  // bit n when a word of n characters can begin one.
-  CharSet PhraseFirsts;
-  std::uint64_t PhraseWordLengths = 0;
+  // Of the pairs of both sets (fixed at construction): bit n of [b] when a
+  // word of n characters beginning with the byte b can begin one.
+  std::array<std::uint64_t, 256> PhraseStarts{};
 
   // The item of lookup l that holds word i of Source, or null. A line asks
   // about the same words many times, and about nearly every word, so all
@@ -225,7 +224,11 @@ class TLxAddressParser : public TLxBaseParser {
     if (item == nullptr && e.Folded != nullptr) item = (*e.Folded)[l];
     return item;
   }
-  WordEntries EntriesOf(std::string_view w) const;
+  WordEntries EntriesOf(std::string_view w) const {
+    return {WordIndex.Find(w), FoldingAccents ? FoldedEntry(w) : nullptr};
+  }
+  // The entry of w with its accents folded, when w has an accented letter.
+  const TLxAddrIndex::Entry* FoldedEntry(std::string_view w) const;
   void LookUpWords();
   std::array<WordEntries, TLxSource::kMaxWords + 1> Entries{};  // by word number
   bool WordsKnown = false;                                      // Entries hold Source's words
