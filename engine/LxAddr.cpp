@@ -217,9 +217,10 @@ void TLxAddressParser::DeleteWords(int i, int n) {
   if (n <= 0) return;
   const int count = Source.WordCount();
   Source.DeleteWords(i, n);
-  // Source checked the range; the words after it move down by n.
+  // Source checked the range; the words after it (seldom more than a few)
+  // move down by n.
   if (WordsKnown)
-    std::copy(Entries.begin() + i + n, Entries.begin() + count + 1, Entries.begin() + i);
+    for (int k = i; k + n <= count; ++k) Entries[k] = Entries[k + n];
 }
 
 void TLxAddressParser::SetInput(std::string_view text) {
