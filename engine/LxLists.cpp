@@ -39,18 +39,6 @@ int CompareWithPrefix(std::uint64_t pa, std::string_view a, std::uint64_t pb, st
 
 }  // namespace
 
-TLxKeyCode KeyCodeOf(std::string_view key) {
-  const std::size_t n = key.size();
-  TLxKeyCode code{UpCaseEight(LoadUpToEight(key.data(), std::min<std::size_t>(8, n))), 0};
-  std::uint64_t h = (code.head ^ (n * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull;
-  for (std::size_t i = 8; i < n; i += 8) {
-    h ^= UpCaseEight(LoadUpToEight(key.data() + i, std::min<std::size_t>(8, n - i)));
-    h *= 0xC4CEB9FE1A85EC53ull;
-  }
-  code.hash = h ^ (h >> 31);
-  return code;
-}
-
 int CompareKeys(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {

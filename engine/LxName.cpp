@@ -45,6 +45,10 @@ class CollapsedText {
     }
     n_ = n;
   }
+  // Append(" "): a blank after anything but a blank.
+  void AppendBlank() {
+    if (n_ > 0 && n_ < sizeof data_ && data_[n_ - 1] != ' ') data_[n_++] = ' ';
+  }
   void TrimEnd() {
     while (n_ > 0 && static_cast<unsigned char>(data_[n_ - 1]) <= 32) --n_;
   }
@@ -92,6 +96,11 @@ char ClosingMark(char c) {
 }
 
 bool HasAccentedLetter(std::string_view w) {
+  // Accented letters lie above 127, where most words have no byte at all.
+  bool high = false;
+  for (std::size_t i = 0; i < w.size(); i += 8)
+    high = high || HasHighByte(LoadUpToEight(w.data() + i, std::min<std::size_t>(8, w.size() - i)));
+  if (!high) return false;
   for (char c : w)
     if (static_cast<unsigned char>(c) >= 0x80 && IsAccentedLetter(c)) return true;
   return false;
@@ -330,11 +339,11 @@ Str255 TLxNameParser::FullName(int i) const {
   // comma and the title, each step collapsed again.
   CollapsedText text;
   text.Append(r.Prefix);
-  text.Append(" ");
+  text.AppendBlank();
   text.Append(r.First);
-  text.Append(" ");
+  text.AppendBlank();
   text.Append(r.Middle);
-  text.Append(" ");
+  text.AppendBlank();
   text.Append(r.Last);
   text.TrimEnd();
   for (const Str30* part : {&r.Suffix, &r.ProfTitle}) {

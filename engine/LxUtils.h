@@ -85,6 +85,30 @@ inline std::uint64_t LoadUpToEight(const char* p, std::size_t n) {
   const auto byte = [p](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
   return byte(0) | (byte(n / 2) << (8 * (n / 2))) | (byte(n - 1) << (8 * (n - 1)));
 }
+// memmove of n bytes to an address at or before from, inline: the engine
+// moves a few bytes at a time, many times per line. Every byte is read
+// before the place it sits is written, and nothing past the n bytes is.
+inline void MoveDown(char* to, const char* from, std::size_t n) {
+  if (n >= 8) {
+    const std::uint64_t tail = LoadEight(from + n - 8);
+    for (std::size_t k = 0; k + 8 <= n; k += 8) StoreEight(to + k, LoadEight(from + k));
+    StoreEight(to + n - 8, tail);
+  } else if (n >= 4) {
+    std::uint32_t head;
+    std::uint32_t tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n > 0) {
+    const char first = from[0];
+    const char middle = from[n / 2];
+    const char last = from[n - 1];
+    to[0] = first;
+    to[n / 2] = middle;
+    to[n - 1] = last;
+  }
+}
 // UpCase of eight bytes at once: a to z upper-cased, every other byte as it is.
 constexpr std::uint64_t UpCaseEight(std::uint64_t x) {
   constexpr std::uint64_t kHigh = 0x8080808080808080ull;
