@@ -1,6 +1,7 @@
 #include "LxDict.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -13,7 +14,8 @@ namespace lx {
 
 namespace {
 
-constexpr std::size_t kReadBuffer = 1 << 16;
+// Records come in blocks of this many, read straight into the reader's buffer.
+constexpr std::size_t kBlockBytes = 512 * kDictRecordSize;
 constexpr double kUnixEpochDayCount = 25569.0;  // 1 January 1970
 constexpr double kFirstDayCount = -693593.0;    // 1 January 0001
 constexpr double kLastDayCount = 2958466.0;     // 1 January 10000
@@ -36,8 +38,32 @@ T GetLE(const unsigned char* p) {
   return value;
 }
 
+// The right rotation TransformText gives each position of a field with the
+// fixed key, worked out once, so that a field costs one rotation per byte.
+constexpr std::array<std::uint8_t, kDictTextField> FieldShifts(bool encode) {
+  static_assert(!kScrambleKey.empty());
+  int sum = 0;
+  for (char k : kScrambleKey) sum += static_cast<unsigned char>(k);
+  const int d = encode ? -1 : 1;
+  std::array<std::uint8_t, kDictTextField> shifts{};
+  for (std::size_t p = 1; p <= kDictTextField; ++p) {
+    const int a = static_cast<unsigned char>(kScrambleKey[(p - 1) % kScrambleKey.size()]) + sum;
+    const int s = ((p % 2 == 1) ? -d * a : d * a) % 8;
+    shifts[p - 1] = static_cast<std::uint8_t>(s < 0 ? s + 8 : s);
+  }
+  return shifts;
+}
+constexpr std::array<std::uint8_t, kDictTextField> kEncodeShifts = FieldShifts(true);
+constexpr std::array<std::uint8_t, kDictTextField> kDecodeShifts = FieldShifts(false);
+
+// Up to the first zero byte, which no rotation makes or removes.
 void TransformField(char (&field)[kDictTextField], bool encode) {
-  TransformText(field, TLxDictRecord::FieldText(field).size(), kScrambleKey, encode);
+  const std::array<std::uint8_t, kDictTextField>& shifts = encode ? kEncodeShifts : kDecodeShifts;
+  for (std::size_t i = 0; i < kDictTextField; ++i) {
+    const auto c = static_cast<unsigned char>(field[i]);
+    if (c == 0) break;
+    field[i] = static_cast<char>(std::rotr(c, shifts[i]));
+  }
 }
 
 [[noreturn]] void ThrowNotADictionary(const std::string& path) {
@@ -98,6 +124,10 @@ void EncodeRecord(const TLxDictRecord& r, unsigned char (&b)[kDictRecordSize]) {
   b[137] = r.Hidden;
 }
 
+std::int32_t StoredContextId(const unsigned char* bytes) {
+  return GetLE<std::int32_t>(bytes);
+}
+
 void DecodeRecord(const unsigned char (&b)[kDictRecordSize], TLxDictRecord& r) {
   r.ContextId = GetLE<std::int32_t>(b);
   r.Spec_Case = b[4];
@@ -145,9 +175,7 @@ std::uint8_t CheckDictionary(const std::string& path) {
   return CheckHeader(f.get(), path);
 }
 
-TLxDictReader::TLxDictReader(const std::string& path)
-    : path_(path), buffer_(std::make_unique<char[]>(kReadBuffer)), file_(OpenForReading(path)) {
-  std::setvbuf(file_.get(), buffer_.get(), _IOFBF, kReadBuffer);
+TLxDictReader::TLxDictReader(const std::string& path) : path_(path), file_(OpenForReading(path)) {
   const long size = FileSize(file_.get());
   if (size >= 0 && size < static_cast<long>(kDictHeaderSize)) ThrowNotADictionary(path_);
 }
@@ -155,6 +183,9 @@ TLxDictReader::TLxDictReader(const std::string& path)
 void TLxDictReader::SeekRecords() {
   if (std::fseek(file_.get(), static_cast<long>(kDictHeaderSize), SEEK_SET) != 0)
     ThrowFileError("read", path_);
+  if (!block_) block_ = std::make_unique_for_overwrite<unsigned char[]>(kBlockBytes);
+  block_used_ = block_pos_ = block_extra_ = 0;
+  at_end_ = read_failed_ = false;
   at_records_ = true;
   truncated_ = false;
   records_read_ = 0;
@@ -170,17 +201,42 @@ TLxDictHeader TLxDictReader::ReadHeader() {
   return h;
 }
 
-bool TLxDictReader::Next(TLxDictRecord& record) {
-  if (!at_records_) SeekRecords();
-  unsigned char bytes[kDictRecordSize];
-  const std::size_t got = std::fread(bytes, 1, kDictRecordSize, file_.get());
-  if (got < kDictRecordSize) {
-    if (std::ferror(file_.get())) ThrowFileError("read", path_);
-    if (got > 0) truncated_ = true;
-    return false;
+bool TLxDictReader::FillBlock() {
+  if (at_end_) return false;
+  const std::size_t got = std::fread(block_.get(), 1, kBlockBytes, file_.get());
+  // A short block is the last one: fread stops short only at the end or on an error.
+  if (got < kBlockBytes) {
+    at_end_ = true;
+    read_failed_ = std::ferror(file_.get()) != 0;
+    read_errno_ = errno;
   }
-  DecodeRecord(bytes, record);
+  block_used_ = got - got % kDictRecordSize;
+  block_extra_ = got % kDictRecordSize;
+  block_pos_ = 0;
+  return block_used_ > 0;
+}
+
+const unsigned char* TLxDictReader::NextBytes() {
+  if (!at_records_) SeekRecords();
+  if (block_pos_ == block_used_ && !FillBlock()) {
+    // As when records came one at a time, those before a failed read come first.
+    if (read_failed_) {
+      errno = read_errno_;
+      ThrowFileError("read", path_);
+    }
+    if (block_extra_ > 0) truncated_ = true;
+    return nullptr;
+  }
+  const unsigned char* bytes = block_.get() + block_pos_;
+  block_pos_ += kDictRecordSize;
   ++records_read_;
+  return bytes;
+}
+
+bool TLxDictReader::Next(TLxDictRecord& record) {
+  const unsigned char* bytes = NextBytes();
+  if (!bytes) return false;
+  DecodeRecord(*reinterpret_cast<const unsigned char(*)[kDictRecordSize]>(bytes), record);
   return true;
 }
 

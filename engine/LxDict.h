@@ -56,6 +56,12 @@ struct TLxDictRecord {
 
 void EncodeRecord(const TLxDictRecord& record, unsigned char (&bytes)[kDictRecordSize]);
 void DecodeRecord(const unsigned char (&bytes)[kDictRecordSize], TLxDictRecord& record);
+// The context of a record as stored, and whether it is active, without
+// decoding the rest.
+std::int32_t StoredContextId(const unsigned char* bytes);
+inline bool StoredActive(const unsigned char* bytes) {
+  return bytes[5] != 0;
+}
 
 // Rotates the 8 bits of c right by r mod 8 (left when negative).
 unsigned char Rotate(unsigned char c, int r);
@@ -85,6 +91,9 @@ class TLxDictReader {
 
   // The next record as stored (still scrambled); false at the end.
   bool Next(TLxDictRecord& record);
+  // The next record's 138 bytes as stored, valid until the next call; null at
+  // the end. Lets a caller skip records it has no use for without decoding.
+  const unsigned char* NextBytes();
   // Header of the file; checks it like CheckDictionary.
   TLxDictHeader ReadHeader();
   // Bytes after the last whole record (a partial record).
@@ -97,13 +106,20 @@ class TLxDictReader {
 
  private:
   std::string path_;
-  // Declared before the file: the buffer must outlive the stream using it.
-  std::unique_ptr<char[]> buffer_;
   FilePtr file_;
+  // Records are read in blocks of whole records, straight into this buffer.
+  std::unique_ptr<unsigned char[]> block_;
+  std::size_t block_used_ = 0;   // bytes of whole records in the block
+  std::size_t block_pos_ = 0;    // offset of the next record in the block
+  std::size_t block_extra_ = 0;  // bytes of a partial record after them
+  bool at_end_ = false;          // the last block has been read
+  bool read_failed_ = false;     // reported once the records before it are used
+  int read_errno_ = 0;
   bool at_records_ = false;
   bool truncated_ = false;
   std::uint64_t records_read_ = 0;
   void SeekRecords();
+  bool FillBlock();
 };
 
 // The warning for a file that ends inside a record: "<path> is truncated:

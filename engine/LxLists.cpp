@@ -1,6 +1,9 @@
 #include "LxLists.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <new>
 #include <numeric>
 
 #include "LxConst.h"
@@ -50,16 +53,13 @@ int CompareKeys(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
-std::size_t TLxList::FoldHash::operator()(std::string_view s) const {
-  std::uint64_t h = 1469598103934665603ull;  // FNV-1a
-  for (char c : s) h = (h ^ Fold(c)) * 1099511628211ull;
-  return static_cast<std::size_t>(h);
-}
-
 void TLxList::Clear() {
   items_.clear();
+  blocks_.clear();
+  block_next_ = nullptr;
+  block_free_ = 0;
   prefixes_.clear();
-  index_.clear();
+  hashes_.clear();
   slots_.clear();
   sorted_ = true;
 }
@@ -68,16 +68,27 @@ void TLxList::BuildProbeTable() {
   // At most half full, so that a miss ends after a probe or two.
   std::size_t size = 16;
   while (size < 2 * items_.size()) size *= 2;
-  slots_.assign(size, Slot{});
-  mask_ = size - 1;
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    const std::string_view key = items_[i]->Key.view();
-    const TLxKeyCode code = KeyCodeOf(key);
-    std::size_t k = code.hash & mask_;
+  Rehash(size);
+}
+
+void TLxList::Rehash(std::size_t slotCount) {
+  std::vector<Slot> old(slotCount);
+  old.swap(slots_);
+  mask_ = slotCount - 1;
+  const auto place = [this](const Slot& slot) {
+    std::size_t k = hashes_[slot.item - 1] & mask_;
     while (slots_[k].item != 0) k = (k + 1) & mask_;
-    slots_[k] =
-        Slot{code.head, static_cast<std::uint32_t>(i + 1), static_cast<std::uint32_t>(key.size())};
+    slots_[k] = slot;
+  };
+  // The old table, when there is one, already holds every item's slot.
+  if (!old.empty()) {
+    for (const Slot& slot : old)
+      if (slot.item != 0) place(slot);
+    return;
   }
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    place(Slot{__builtin_bswap64(prefixes_[i]), static_cast<std::uint32_t>(i + 1),
+               static_cast<std::uint32_t>(items_[i]->Key.size())});
 }
 
 TLxItem* TLxList::Probe(std::string_view key) const {
@@ -127,66 +138,117 @@ bool TLxList::Search(std::string_view key, int& index) {
 }
 
 TLxItem* TLxList::Find(std::string_view key) {
-  if (updating_) {
-    const auto it = index_.find(AsKey(key));
-    return it == index_.end() ? nullptr : it->second;
-  }
   if (!slots_.empty()) return Probe(AsKey(key));
   int index = 0;
   return Search(key, index) ? items_[index].get() : nullptr;
 }
 
-TLxItem& TLxList::Add(std::string_view key) {
-  key = AsKey(key);
-  int index = Count();
-  if (updating_) {
-    if (index_.contains(key)) throw LxError(std::string(kMsgKeyExists));
-    sorted_ = false;
-  } else if (Search(key, index)) {
-    throw LxError(std::string(kMsgKeyExists));
+TLxList::ItemPtr TLxList::NewItem(std::string_view key) {
+  if (item_class_ != &TLxItem::Create) return ItemPtr(item_class_(key).release());
+  if (block_free_ == 0) {
+    // Blocks grow with the list: a few allocations for a large list, little
+    // waste for a small one.
+    block_free_ = std::clamp<std::size_t>(items_.size(), 16, 1024);
+    blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(block_free_ * sizeof(TLxItem)));
+    block_next_ = blocks_.back().get();
   }
-  std::unique_ptr<TLxItem> item = item_class_(key);
+  TLxItem* item = new (block_next_) TLxItem(key);
+  block_next_ += sizeof(TLxItem);
+  --block_free_;
+  return ItemPtr(item, ItemDeleter{true});
+}
+
+TLxItem* TLxList::Append(std::string_view key) {
+  if (2 * (items_.size() + 1) > slots_.size()) Rehash(std::max<std::size_t>(16, 2 * slots_.size()));
+  const TLxKeyCode code = KeyCodeOf(key);
+  std::size_t k = code.hash & mask_;
+  for (; slots_[k].item != 0; k = (k + 1) & mask_) {
+    const Slot& slot = slots_[k];
+    if (slot.head == code.head && slot.length == key.size() &&
+        (key.size() <= 8 ||
+         CompareKeys(items_[slot.item - 1]->Key.view().substr(8), key.substr(8)) == 0))
+      return nullptr;
+  }
+  // The head holds the first 8 folded bytes first byte lowest: swapped, they
+  // order like the keys.
+  const std::uint64_t prefix = __builtin_bswap64(code.head);
+  assert(prefix == FoldedPrefix(key));
+  if (sorted_ && !items_.empty() &&
+      CompareWithPrefix(prefixes_.back(), items_.back()->Key, prefix, key) > 0)
+    sorted_ = false;
+  items_.push_back(NewItem(key));
+  prefixes_.push_back(prefix);
+  hashes_.push_back(code.hash);
+  TLxItem* item = items_.back().get();
+  item->Owner = this;
+  slots_[k] = Slot{code.head, static_cast<std::uint32_t>(items_.size()),
+                   static_cast<std::uint32_t>(key.size())};
+  return item;
+}
+
+TLxItem* TLxList::AddNew(std::string_view key) {
+  key = AsKey(key);
+  if (updating_) return Append(key);
+  int index = 0;
+  if (Search(key, index)) return nullptr;
+  ItemPtr item = NewItem(key);
   item->Owner = this;
   slots_.clear();  // the indices behind the insertion move
-  TLxItem& ref = *item;
+  TLxItem* ref = item.get();
   items_.insert(items_.begin() + index, std::move(item));
-  prefixes_.insert(prefixes_.begin() + index, FoldedPrefix(ref.Key));
-  if (updating_) index_.emplace(ref.Key.view(), &ref);
+  prefixes_.insert(prefixes_.begin() + index, FoldedPrefix(ref->Key));
+  hashes_.insert(hashes_.begin() + index, KeyCodeOf(ref->Key).hash);
   return ref;
 }
 
+TLxItem& TLxList::Add(std::string_view key) {
+  TLxItem* item = AddNew(key);
+  if (!item) throw LxError(std::string(kMsgKeyExists));
+  return *item;
+}
+
 void TLxList::Sort() {
-  std::vector<int> order(items_.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+  const std::size_t n = items_.size();
+  std::vector<std::uint32_t> order(n);
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
     return CompareWithPrefix(prefixes_[a], items_[a]->Key, prefixes_[b], items_[b]->Key) < 0;
   });
-  std::vector<std::unique_ptr<TLxItem>> items(items_.size());
-  std::vector<std::uint64_t> prefixes(items_.size());
-  for (std::size_t i = 0; i < order.size(); ++i) {
+  sorted_ = true;
+  std::vector<ItemPtr> items(n);
+  std::vector<std::uint64_t> prefixes(n);
+  std::vector<std::uint64_t> hashes(n);
+  // Where each item moves to, so that the table's slots follow their items
+  // without hashing every key again.
+  std::vector<std::uint32_t> position(n);
+  for (std::size_t i = 0; i < n; ++i) {
     items[i] = std::move(items_[order[i]]);
     prefixes[i] = prefixes_[order[i]];
+    hashes[i] = hashes_[order[i]];
+    position[order[i]] = static_cast<std::uint32_t>(i + 1);
   }
   items_ = std::move(items);
   prefixes_ = std::move(prefixes);
-  sorted_ = true;
-  BuildProbeTable();
+  hashes_ = std::move(hashes);
+  if (slots_.empty()) {
+    BuildProbeTable();
+    return;
+  }
+  for (Slot& slot : slots_)
+    if (slot.item != 0) slot.item = position[slot.item - 1];
 }
 
 void TLxList::BeginUpdate() {
   updating_ = true;
-  index_.clear();
-  index_.reserve(items_.size());
-  for (const auto& item : items_) index_.emplace(item->Key.view(), item.get());
+  if (slots_.empty()) BuildProbeTable();
 }
 
 void TLxList::EndUpdate() {
   updating_ = false;
-  index_.clear();
-  if (sorted_)
-    BuildProbeTable();
-  else
+  if (!sorted_)
     Sort();
+  else if (slots_.empty())
+    BuildProbeTable();
 }
 
 TLxBaseSearch::TLxBaseSearch(const std::string& path, TLxItemClass itemClass)
@@ -229,13 +291,15 @@ void TLxSimpleSearch::AddRecord(const TLxDictRecord& record) {
 }
 
 TLxItem* TLxSimpleSearch::AddItem(const TLxDictRecord& record) {
-  const std::string_view key = record.SourceText();
-  if (List().Find(key) || !AcceptRecord(record)) return nullptr;
-  TLxItem& item = List().Add(key);
-  item.Target = record.TargetText();
-  item.Spec_Case = record.Spec_Case;
-  LastAdded = &item;
-  return &item;
+  // The filter has no effect of its own, so asking it before the duplicate
+  // test saves a second probe.
+  if (!AcceptRecord(record)) return nullptr;
+  TLxItem* item = List().AddNew(record.SourceText());
+  if (!item) return nullptr;
+  item->Target = record.TargetText();
+  item->Spec_Case = record.Spec_Case;
+  LastAdded = item;
+  return item;
 }
 
 void LoadLookups(const std::string& path, std::span<TLxBaseSearch* const> lookups) {
@@ -250,17 +314,23 @@ void LoadLookups(const std::string& path, std::span<TLxBaseSearch* const> lookup
   };
   TLxDictReader reader(path);
   UpdateGuard guard(lookups);
+  // Most records belong to no lookup here: they are skipped on their stored
+  // context, before any decoding.
+  std::vector<std::int32_t> contexts(lookups.size());
+  for (std::size_t i = 0; i < lookups.size(); ++i) contexts[i] = lookups[i]->ContextId();
   TLxDictRecord record;
-  while (reader.Next(record)) {
-    if (!record.Active) continue;
-    bool unscrambled = false;
-    for (TLxBaseSearch* s : lookups) {
-      if (s->ContextId() != record.ContextId) continue;
-      if (!unscrambled) {
+  while (const unsigned char* bytes = reader.NextBytes()) {
+    if (!StoredActive(bytes)) continue;
+    const std::int32_t context = StoredContextId(bytes);
+    bool decoded = false;
+    for (std::size_t i = 0; i < lookups.size(); ++i) {
+      if (contexts[i] != context) continue;
+      if (!decoded) {
+        DecodeRecord(*reinterpret_cast<const unsigned char(*)[kDictRecordSize]>(bytes), record);
         UnscrambleRecord(record);
-        unscrambled = true;
+        decoded = true;
       }
-      s->AddRecord(record);
+      lookups[i]->AddRecord(record);
     }
   }
 }

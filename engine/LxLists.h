@@ -9,12 +9,13 @@
 //
 // Ownership: a lookup owns its list, a list owns its items. Found and
 // LastAdded point into the list and stay valid until the list changes.
-// Loading n records costs O(n log n): during a load the list keeps a hash
-// index of its keys and sorts once at the end. A loaded list answers Find
-// with one probe of an open-addressing table over the folded keys (built when
-// a load or a Sort ends; an Add outside a load drops it, and Find then falls
-// back to the binary search until the next Sort), so a look-up folds the
-// word once and touches one or two slots.
+// Loading n records costs O(n log n) at worst: during a load the list appends
+// under an open-addressing table over the folded keys, and sorts once at the
+// end only when the keys came out of order. A loaded list answers Find with
+// one probe of that table (an Add outside a load drops it, and Find then
+// falls back to the binary search until the next Sort), so a look-up folds
+// the word once and touches one or two slots. Items of the plain class live
+// in blocks the list allocates a growing number at a time.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "LxDict.h"
@@ -85,6 +85,8 @@ class TLxList {
   // Inserts a new item at its sorted place; throws LxError("Key already
   // exists") when an equal key (ignoring case) is present.
   TLxItem& Add(std::string_view key);
+  // Adds an item as Add does, or returns null when an equal key is present.
+  TLxItem* AddNew(std::string_view key);
   // Binary search; index is the position of the key or where it belongs.
   bool Search(std::string_view key, int& index);
   void Sort();
@@ -95,19 +97,30 @@ class TLxList {
     EnsureSorted();
     return *items_[i];
   }
+  // KeyCodeOf(Item(i).Key), kept from when the item was added.
+  TLxKeyCode KeyCodeAt(int i) {
+    EnsureSorted();
+    return {__builtin_bswap64(prefixes_[i]), hashes_[i]};
+  }
 
-  // Between these calls Add appends and Find answers from a hash index; the
+  // Between these calls Add appends and Find answers from the hash table; the
   // list is sorted once when the update ends. Nesting is not supported.
   void BeginUpdate();
   void EndUpdate();
 
  private:
-  struct FoldHash {
-    std::size_t operator()(std::string_view s) const;
+  // Items of the plain class are built in the list's blocks: they are only
+  // destroyed there, the blocks go with the list.
+  struct ItemDeleter {
+    bool inBlock = false;
+    void operator()(TLxItem* item) const noexcept {
+      if (inBlock)
+        item->~TLxItem();
+      else
+        delete item;
+    }
   };
-  struct FoldEqual {
-    bool operator()(std::string_view a, std::string_view b) const { return CompareKeys(a, b) == 0; }
-  };
+  using ItemPtr = std::unique_ptr<TLxItem, ItemDeleter>;
 
   // One slot of the probe table; item 0 marks a free slot.
   struct Slot {
@@ -117,18 +130,26 @@ class TLxList {
   };
 
   TLxItemClass item_class_;
-  std::vector<std::unique_ptr<TLxItem>> items_;
-  std::vector<Slot> slots_;  // empty when the probe table is out of date
+  // Declared before the items, which are destroyed first.
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  std::byte* block_next_ = nullptr;
+  std::size_t block_free_ = 0;  // items that still fit at block_next_
+  std::vector<ItemPtr> items_;
+  // Empty when out of date; never out of date during an update.
+  std::vector<Slot> slots_;
   std::size_t mask_ = 0;
   std::vector<std::uint64_t> prefixes_;  // folded first 8 key bytes, parallel to items_
+  std::vector<std::uint64_t> hashes_;    // KeyCodeOf(key).hash, parallel to items_
   bool sorted_ = true;
   bool updating_ = false;
-  std::unordered_map<std::string_view, TLxItem*, FoldHash, FoldEqual> index_;
 
   void EnsureSorted() {
     if (!sorted_) Sort();
   }
+  ItemPtr NewItem(std::string_view key);
+  TLxItem* Append(std::string_view key);
   void BuildProbeTable();
+  void Rehash(std::size_t slotCount);
   TLxItem* Probe(std::string_view key) const;
 };
 
@@ -176,7 +197,9 @@ class TLxSimpleSearch : public TLxBaseSearch {
   // The first record of a key wins; later ones are dropped whatever their target.
   void AddRecord(const TLxDictRecord& record) override;
   bool Lookup(std::string_view key) override { return FindKey(key); }
-  // A filter applied after the duplicate test.
+  // A filter on records: a refused record is dropped as if it were not there,
+  // so a later record of the same key may still be added. It must not depend
+  // on what the list holds (it is asked before the duplicate test).
   virtual bool AcceptRecord(const TLxDictRecord&) { return true; }
 
  protected:

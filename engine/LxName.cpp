@@ -190,6 +190,11 @@ void TLxNameParser::CreateLookups() {
   const auto index = [this] {
     WordIndex.Clear();
     if (!Genderize) return;
+    // Sized once for all eight: growing would hash every key again.
+    WordIndex.Reserve(static_cast<std::size_t>(
+        Genderize->List().Count() + TitleSearch->List().Count() + SuffixSearch->List().Count() +
+        FamilySearch->List().Count() + JobSearch->List().Count() + Ln2Search->List().Count() +
+        CareOfSearch->List().Count() + FirmSearch->List().Count()));
     WordIndex.Add(*Genderize, kGiven);
     WordIndex.Add(*TitleSearch, kTitle);
     WordIndex.Add(*SuffixSearch, kSuffix);

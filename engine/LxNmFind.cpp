@@ -76,33 +76,39 @@ void TLxNameIndex::Rehash(std::size_t slotCount) {
     if (e.key != 0) SlotOf(keys_[e.key - 1], KeyCodeOf(keys_[e.key - 1])) = e;
 }
 
+void TLxNameIndex::Reserve(std::size_t keys) {
+  // At most half full: a miss ends after a probe or two.
+  std::size_t size = 64;
+  while (size < 2 * keys) size *= 2;
+  if (slots_.size() < size) Rehash(size);
+  keys_.reserve(keys);
+}
+
 void TLxNameIndex::Add(TLxSimpleSearch& lookup, std::uint8_t contextBit) {
   const bool gender = dynamic_cast<TLxGenderize*>(&lookup) != nullptr;
   const bool firm = dynamic_cast<TLxFirmSearch*>(&lookup) != nullptr;
   const bool title = dynamic_cast<TLxTitleSearch*>(&lookup) != nullptr;
   TLxList& list = lookup.List();
-  const std::size_t needed = keys_.size() + static_cast<std::size_t>(list.Count());
-  if (slots_.size() < 2 * needed) {
-    // At most half full after this lookup: a miss ends after a probe or two.
-    std::size_t size = 64;
-    while (size < 2 * needed) size *= 2;
-    Rehash(size);
-  }
+  Reserve(keys_.size() + static_cast<std::size_t>(list.Count()));
   for (int i = 0; i < list.Count(); ++i) {
     const TLxItem& item = list.Item(i);
-    Entry& e = EntryOf(item.Key.view());
+    // The list kept each key's code from its load: no key is hashed twice.
+    Entry& e = EntryOf(item.Key.view(), list.KeyCodeAt(i));
     e.contexts |= contextBit;
     if (gender) e.genderLevel = static_cast<char>(item.GenderCode);
     if (firm) e.strongFirm = item.Spec_Case != 0;
     if (title && (item.GenderCode == 'M' || item.GenderCode == 'F'))
       e.titleGender = item.GenderCode == 'M' ? kMale : kFemale;
+    MarkPhrase(item.Key.view());
   }
-  for (int i = 0; i < list.Count(); ++i) MarkPhrase(list.Item(i).Key.view());
 }
 
 TLxNameIndex::Entry& TLxNameIndex::EntryOf(std::string_view key) {
+  return EntryOf(key, KeyCodeOf(key));
+}
+
+TLxNameIndex::Entry& TLxNameIndex::EntryOf(std::string_view key, const TLxKeyCode& code) {
   if (slots_.size() < 2 * (keys_.size() + 1)) Rehash(slots_.empty() ? 64 : 2 * slots_.size());
-  const TLxKeyCode code = KeyCodeOf(key);
   Entry& e = SlotOf(key, code);
   if (e.key == 0) {
     keys_.push_back(key);

@@ -118,6 +118,8 @@ class TLxNameIndex {
   static constexpr std::uint8_t kFemale = 2;
 
   void Clear();
+  // Room for this many keys before the table grows (the lookups' counts added).
+  void Reserve(std::size_t keys);
   // Adds every entry of lookup under the context bit; the gender code comes
   // from a TLxGenderize, the strong flag from a TLxFirmSearch.
   void Add(TLxSimpleSearch& lookup, std::uint8_t contextBit);
@@ -134,6 +136,7 @@ class TLxNameIndex {
   bool Matches(const Entry& slot, std::string_view key, const TLxKeyCode& code) const;
   // The entry of key, added without context bits when it is new.
   Entry& EntryOf(std::string_view key);
+  Entry& EntryOf(std::string_view key, const TLxKeyCode& code);
   void MarkPhrase(std::string_view phrase);
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "DictFixture.h"
 #include "LxConst.h"
@@ -116,6 +117,41 @@ TEST(LxDictTest, ReaderCountsWholeRecordsAndTellsATruncatedFile) {
     EXPECT_EQ(reader.TrailingBytes(), (c.bytes.size() - 32) % 138);
   }
   EXPECT_EQ(lx::TruncatedMessage("d.dct", 1), "d.dct is truncated: 1 whole record read");
+}
+
+// Records are read in blocks of 512: counts around and across a block's end,
+// whole or with a partial record after them, come out as one by one.
+TEST(LxDictTest, ReaderGivesEveryRecordAcrossBlocks) {
+  TempDir dir;
+  for (const int count : {511, 512, 513, 1100}) {
+    std::vector<lxtest::FixtureEntry> entries;
+    for (int i = 0; i < count; ++i) entries.push_back({101, "K" + std::to_string(i), "T"});
+    const std::string whole = lxtest::ReadBytes(lxtest::WriteFixtureDictionary(dir, entries));
+    for (const bool partial : {false, true}) {
+      SCOPED_TRACE(std::to_string(count) + (partial ? " and a partial record" : ""));
+      const std::string path =
+          lxtest::WriteBytes(dir, "d.dct", partial ? whole + std::string(50, 'x') : whole);
+      lx::TLxDictReader reader(path), raw(path);
+      TLxDictRecord r, fromBytes;
+      int seen = 0;
+      while (reader.Next(r)) {
+        const unsigned char* bytes = raw.NextBytes();
+        ASSERT_NE(bytes, nullptr);
+        lx::DecodeRecord(*reinterpret_cast<const unsigned char(*)[lx::kDictRecordSize]>(bytes),
+                         fromBytes);
+        lx::UnscrambleRecord(r);
+        lx::UnscrambleRecord(fromBytes);
+        ASSERT_EQ(r.SourceText(), "K" + std::to_string(seen));
+        ASSERT_EQ(fromBytes.SourceText(), r.SourceText());
+        ++seen;
+      }
+      EXPECT_EQ(raw.NextBytes(), nullptr);
+      EXPECT_EQ(seen, count);
+      EXPECT_EQ(reader.RecordsRead(), static_cast<std::uint64_t>(count));
+      EXPECT_EQ(reader.Truncated(), partial);
+      EXPECT_EQ(raw.Truncated(), partial);
+    }
+  }
 }
 
 std::string HeaderBytes(std::string start, std::size_t size) {

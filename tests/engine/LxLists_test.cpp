@@ -102,6 +102,12 @@ TEST(TLxListTest, BulkUpdateGivesTheSameListAsSortedInsertion) {
   EXPECT_THROW(bulk.Add(keys.front()), LxError);
   bulk.EndUpdate();
   EXPECT_EQ(Keys(one), Keys(bulk));
+  // The codes kept from the load follow their items through the sort.
+  for (int i = 0; i < bulk.Count(); ++i) {
+    const lx::TLxKeyCode kept = bulk.KeyCodeAt(i), fresh = lx::KeyCodeOf(bulk.Item(i).Key);
+    EXPECT_EQ(kept.head, fresh.head) << i;
+    EXPECT_EQ(kept.hash, fresh.hash) << i;
+  }
   auto sorted = Keys(one);
   EXPECT_TRUE(std::is_sorted(
       sorted.begin(), sorted.end(),

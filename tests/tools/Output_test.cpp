@@ -63,4 +63,45 @@ TEST(OutputTest, Utf8StringsKeepTheirBytesAndNamesAreEscaped) {
             "\"ok\":true}");
 }
 
+// The object writes into storage grown ahead of it: members far larger than
+// that spare room, many members, and an object that goes unclosed must all
+// leave exactly the bytes written, whatever already stood in the string.
+TEST(OutputTest, ObjectsOfAnySizeLeaveExactlyTheirBytes) {
+  const std::string quotes(3000, '"');
+  const std::string highs(2000, '\xE9');
+  std::string out = "before;";
+  {
+    lxtool::JsonObject json(out);
+    json.Text("q", quotes);
+    for (int i = 0; i < 200; ++i) json.Number("n" + std::to_string(i), i);
+    json.Text("e", highs);
+    json.Raw("r", "[1]");
+    json.Close();
+  }
+  std::string want = "before;{\"q\":\"";
+  for (int i = 0; i < 3000; ++i) want += "\\\"";
+  want += '"';
+  for (int i = 0; i < 200; ++i) want += ",\"n" + std::to_string(i) + "\":" + std::to_string(i);
+  want += ",\"e\":\"";
+  for (int i = 0; i < 2000; ++i) want += "\xC3\xA9";
+  want += "\",\"r\":[1]}";
+  EXPECT_EQ(out, want);
+
+  // Keys are copied in fixed-size pieces: names shorter and longer than one.
+  const lxtool::JsonKey shortKey("k"), longKey("compound_salutation_of_name_2"), odd("say \"hi\"");
+  std::string keyed;
+  {
+    lxtool::JsonObject json(keyed);
+    json.Text(shortKey, "A");
+    json.Number(longKey, 7);
+    json.Bool(odd, true);
+    json.Close();
+  }
+  EXPECT_EQ(keyed, R"({"k":"A","compound_salutation_of_name_2":7,"say \"hi\"":true})");
+
+  std::string open = "x";
+  { lxtool::JsonObject(open).Bool("ok", false); }
+  EXPECT_EQ(open, "x{\"ok\":false");
+}
+
 }  // namespace

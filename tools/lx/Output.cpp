@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <stdexcept>
 
@@ -163,95 +164,104 @@ bool NeedsWork(std::uint64_t w) {
           anyBelow(w ^ (kOnes * '\\'), 1)) != 0;
 }
 
-// The UTF-8 spelling of each byte of the engine's code page from 0x80 on,
-// taken from the engine's own conversion so the two always agree.
-const std::array<std::string, 128>& HighBytesAsUtf8() {
-  static const std::array<std::string, 128> table = [] {
-    std::array<std::string, 128> t;
-    for (int b = 0x80; b < 0x100; ++b)
-      t[static_cast<std::size_t>(b - 0x80)] = lx::AnsiToUtf8(std::string(1, static_cast<char>(b)));
+// The UTF-8 spelling of each byte of the engine's code page from 0x80 on
+// (its length first), taken from the engine's own conversion so the two
+// always agree.
+using Utf8Spelling = std::array<char, 4>;
+const std::array<Utf8Spelling, 128>& HighBytesAsUtf8() {
+  static const std::array<Utf8Spelling, 128> table = [] {
+    std::array<Utf8Spelling, 128> t{};
+    for (int b = 0x80; b < 0x100; ++b) {
+      const std::string utf8 = lx::AnsiToUtf8(std::string(1, static_cast<char>(b)));
+      Utf8Spelling& s = t[static_cast<std::size_t>(b - 0x80)];
+      s[0] = static_cast<char>(std::min<std::size_t>(utf8.size(), 3));
+      std::copy_n(utf8.begin(), static_cast<std::size_t>(s[0]), s.begin() + 1);
+    }
     return t;
   }();
   return table;
 }
 
-void AppendEscaped(std::string& out, unsigned char b) {
-  switch (b) {
-    case '"':
-      out += "\\\"";
-      break;
-    case '\\':
-      out += "\\\\";
-      break;
-    case '\n':
-      out += "\\n";
-      break;
-    case '\r':
-      out += "\\r";
-      break;
-    case '\t':
-      out += "\\t";
-      break;
-    default: {
-      char u[8];
-      std::snprintf(u, sizeof u, "\\u%04x", b);
-      out += u;
-    }
-  }
-}
+constexpr std::size_t kMaxJsonBytesPerByte = 6;
 
-// A JSON string of s: UTF-8 as it is, or (engine) single-byte text converted.
-// Runs of bytes that need nothing are copied whole, eight bytes tested at once.
+// The bytes that go into a JSON string as they are: printable ASCII but the
+// quote and the backslash, and (in UTF-8 text) every byte from 0x80 on.
 template <bool kEngine>
-void AppendJson(std::string& out, std::string_view s) {
-  out += '"';
-  const char* p = s.data();
-  const std::size_t n = s.size();
-  std::size_t i = 0, plain = 0;  // plain: start of the run not yet appended
-  while (i < n) {
-    if (i + 8 <= n) {
-      std::uint64_t w;
-      std::memcpy(&w, p + i, 8);
-      if (!NeedsWork(w)) {
-        i += 8;
-        continue;
-      }
-    }
-    const auto b = static_cast<unsigned char>(p[i]);
-    if (b >= 0x20 && b != '"' && b != '\\' && (!kEngine || b < 0x80)) {
-      ++i;
-      continue;
-    }
-    out.append(p + plain, i - plain);
-    plain = ++i;
-    if (kEngine && b >= 0x80)
-      out += HighBytesAsUtf8()[b - 0x80];
-    else
-      AppendEscaped(out, b);
-  }
-  out.append(p + plain, n - plain);
-  out += '"';
-}
-
-// The bytes that go into a JSON string as they are (printable ASCII but the
-// quote and the backslash).
 constexpr std::array<bool, 256> kPlainJson = [] {
   std::array<bool, 256> plain{};
-  for (int b = 0x20; b < 0x80; ++b) plain[static_cast<std::size_t>(b)] = b != '"' && b != '\\';
+  for (int b = 0x20; b < 0x100; ++b)
+    plain[static_cast<std::size_t>(b)] = b != '"' && b != '\\' && (!kEngine || b < 0x80);
   return plain;
 }();
 
-// Whether s goes into a JSON string as it is.
-bool IsPlainJson(std::string_view s) {
-  std::size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, s.data() + i, 8);
-    if (NeedsWork(w)) return false;
+char* PutEscaped(char* p, unsigned char b) {
+  *p++ = '\\';
+  switch (b) {
+    case '"':
+    case '\\':
+      *p++ = static_cast<char>(b);
+      return p;
+    case '\n':
+      *p++ = 'n';
+      return p;
+    case '\r':
+      *p++ = 'r';
+      return p;
+    case '\t':
+      *p++ = 't';
+      return p;
+    default: {
+      constexpr char kHex[] = "0123456789abcdef";
+      const char code[] = {'u', '0', '0', kHex[b >> 4], kHex[b & 15]};
+      return std::copy_n(code, sizeof code, p);
+    }
   }
-  for (; i < s.size(); ++i)
-    if (!kPlainJson[static_cast<unsigned char>(s[i])]) return false;
-  return true;
+}
+
+// Writes s as a JSON string at p, which has room for kMaxJsonBytesPerByte
+// bytes per byte of s and two more: UTF-8 as it is, or (engine) single-byte
+// text converted. Bytes that need nothing are copied eight at a time.
+template <bool kEngine>
+char* PutJson(char* p, std::string_view s) {
+  *p++ = '"';
+  const char* in = s.data();
+  const char* const end = in + s.size();
+  while (in < end) {
+    if (end - in >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, in, 8);
+      if (!NeedsWork(w)) {
+        std::memcpy(p, &w, 8);
+        p += 8;
+        in += 8;
+        continue;
+      }
+    }
+    const auto b = static_cast<unsigned char>(*in++);
+    if (kPlainJson<kEngine>[b]) {
+      *p++ = static_cast<char>(b);
+    } else if (kEngine && b >= 0x80) {
+      const Utf8Spelling& u = HighBytesAsUtf8()[b - 0x80];
+      std::memcpy(p, u.data() + 1, 3);
+      p += u[0];
+    } else {
+      p = PutEscaped(p, b);
+    }
+  }
+  *p++ = '"';
+  return p;
+}
+
+// The room a JSON string of s may take.
+std::size_t JsonRoom(std::string_view s) {
+  return s.size() * kMaxJsonBytesPerByte + 2;
+}
+
+template <bool kEngine>
+void AppendJson(std::string& out, std::string_view s) {
+  const std::size_t used = out.size();
+  out.resize(used + JsonRoom(s));
+  out.resize(static_cast<std::size_t>(PutJson<kEngine>(out.data() + used, s) - out.data()));
 }
 
 }  // namespace
@@ -264,53 +274,105 @@ void AppendJsonEngineText(std::string& out, std::string_view s) {
   AppendJson<true>(out, s);
 }
 
-void JsonObject::Name(std::string_view name) {
-  if (!first_) out_ += ',';
-  first_ = false;
-  AppendJsonString(out_, name);
-  out_ += ':';
+// An object is written into a buffer of its thread's own, kept from object
+// to object so that writing needs neither allocation nor zero-filling, and
+// appended to out in one piece when it closes or goes. Objects open inside
+// open objects (a member's value built first) take the next buffer.
+namespace {
+
+struct JsonBuffers {
+  std::deque<std::string> buffers;  // a deque: growing it moves no buffer
+  std::size_t open = 0;
+};
+thread_local JsonBuffers jsonBuffers;
+
+}  // namespace
+
+JsonObject::JsonObject(std::string& out)
+    : out_(out), buffer_([]() -> std::string& {
+        JsonBuffers& b = jsonBuffers;
+        if (b.buffers.size() <= b.open) b.buffers.emplace_back(4 * kSpare, '\0');
+        return b.buffers[b.open++];
+      }()) {
+  p_ = buffer_.data();
+  end_ = p_ + buffer_.size();
+  *p_++ = '{';
 }
-void JsonObject::Member(std::string_view name, std::string_view value, bool engine) {
-  // Nearly every member has a plain name and a plain value: one append.
-  char member[192];
-  if (name.size() + value.size() + 8 <= sizeof member && (engine || IsPlainJson(name)) &&
-      IsPlainJson(value)) {
-    char* p = member;
-    if (!first_) *p++ = ',';
-    first_ = false;
-    *p++ = '"';
-    p = std::copy(name.begin(), name.end(), p);
-    p = std::copy_n("\":\"", 3, p);
-    p = std::copy(value.begin(), value.end(), p);
-    *p++ = '"';
-    out_.append(member, static_cast<std::size_t>(p - member));
-    return;
-  }
-  Name(name);
-  if (engine)
-    AppendJsonEngineText(out_, value);
-  else
-    AppendJsonString(out_, value);
+
+JsonObject::~JsonObject() {
+  Finish();
+}
+
+void JsonObject::Finish() {
+  if (!p_) return;
+  out_.append(buffer_.data(), static_cast<std::size_t>(p_ - buffer_.data()));
+  p_ = end_ = nullptr;
+  --jsonBuffers.open;
+}
+
+char* JsonObject::Grow(std::size_t n) {
+  const std::size_t used = static_cast<std::size_t>(p_ - buffer_.data());
+  buffer_.resize(std::max(2 * buffer_.size(), used + n + kSpare));
+  p_ = buffer_.data() + used;
+  end_ = buffer_.data() + buffer_.size();
+  return p_;
+}
+
+char* JsonObject::PutEngineText(char* p, std::string_view s) {
+  return PutJson<true>(p, s);
+}
+
+JsonKey::JsonKey(std::string_view name) {
+  AppendJsonString(text_, name);
+  text_ += ':';
+  size_ = text_.size();
+  text_.resize((size_ + kChunk - 1) / kChunk * kChunk);
+}
+
+void JsonObject::String(const JsonKey& key, std::string_view utf8) {
+  p_ = PutJson<false>(Key(key, JsonRoom(utf8)), utf8);
+}
+void JsonObject::Number(const JsonKey& key, long long value) {
+  char* p = Key(key, 24);
+  p_ = std::to_chars(p, p + 24, value).ptr;
+}
+void JsonObject::Bool(const JsonKey& key, bool value) {
+  const std::string_view text = value ? "true" : "false";
+  p_ = std::copy(text.begin(), text.end(), Key(key, text.size()));
+}
+void JsonObject::Raw(const JsonKey& key, std::string_view json) {
+  p_ = std::copy(json.begin(), json.end(), Key(key, json.size()));
+}
+
+void JsonObject::Name(std::string_view name, std::size_t valueRoom) {
+  char* p = Room(JsonRoom(name) + valueRoom + 2);
+  if (!first_) *p++ = ',';
+  first_ = false;
+  p = PutJson<false>(p, name);
+  *p++ = ':';
+  p_ = p;
 }
 void JsonObject::String(std::string_view name, std::string_view utf8) {
-  Member(name, utf8, false);
-}
-void JsonObject::Text(std::string_view name, std::string_view engine) {
-  Member(name, engine, true);
+  Name(name, JsonRoom(utf8));
+  p_ = PutJson<false>(p_, utf8);
 }
 void JsonObject::Number(std::string_view name, long long value) {
-  Name(name);
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out_.append(digits, end);
+  char* p = OwnName(name, 24);
+  p_ = std::to_chars(p, p + 24, value).ptr;
 }
 void JsonObject::Bool(std::string_view name, bool value) {
-  Name(name);
-  out_ += value ? "true" : "false";
+  Name(name, 5);
+  const std::string_view text = value ? "true" : "false";
+  p_ = std::copy(text.begin(), text.end(), p_);
 }
 void JsonObject::Raw(std::string_view name, std::string_view json) {
-  Name(name);
-  out_ += json;
+  Name(name, json.size());
+  p_ = std::copy(json.begin(), json.end(), p_);
+}
+void JsonObject::Close() {
+  *Room(1) = '}';
+  ++p_;
+  Finish();
 }
 
 void AppendDelimitedRow(std::string& out, char delimiter, const std::vector<std::string>& fields) {

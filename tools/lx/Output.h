@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,24 +20,86 @@ namespace lxtool {
 // rows, longer cells cut).
 enum class OutputFormat { Csv, Tsv, Jsonl, Table };
 
-// Writes one JSON object's members. Member names are UTF-8.
+// One of the program's own member names, rendered once with its quotes and
+// colon and padded, so that writing it is a few fixed-size moves.
+class JsonKey {
+ public:
+  explicit JsonKey(std::string_view name);
+
+ private:
+  friend class JsonObject;
+  static constexpr std::size_t kChunk = 16;
+  std::string text_;      // "name": and zeros up to a whole number of chunks
+  std::size_t size_ = 0;  // of "name":
+};
+
+// Writes one JSON object's members. Member names are UTF-8. The object reaches
+// out when it closes (or goes, which leaves it unclosed); objects open at the
+// same time on one thread close in the reverse order of their opening.
 class JsonObject {
  public:
-  explicit JsonObject(std::string& out) : out_(out) { out_ += '{'; }
+  explicit JsonObject(std::string& out);
+  ~JsonObject();
+  JsonObject(const JsonObject&) = delete;
+  JsonObject& operator=(const JsonObject&) = delete;
   void String(std::string_view name, std::string_view utf8);
   // A string member from the engine's single-byte text, written as UTF-8.
   // name is one of the program's own member names, which need no escaping.
-  void Text(std::string_view name, std::string_view engine);
+  void Text(std::string_view name, std::string_view engine) {
+    p_ = PutEngineText(OwnName(name, engine.size() * kMaxJsonBytesPerByte + 2), engine);
+  }
+  void Text(const JsonKey& key, std::string_view engine) {
+    p_ = PutEngineText(Key(key, engine.size() * kMaxJsonBytesPerByte + 2), engine);
+  }
+  void String(const JsonKey& key, std::string_view utf8);
+  // name is one of the program's own member names.
   void Number(std::string_view name, long long value);
+  void Number(const JsonKey& key, long long value);
+  void Bool(const JsonKey& key, bool value);
+  void Raw(const JsonKey& key, std::string_view json);
   void Bool(std::string_view name, bool value);
   // A member whose value is already JSON.
   void Raw(std::string_view name, std::string_view json);
-  void Close() { out_ += '}'; }
+  void Close();
 
  private:
-  void Name(std::string_view name);
-  void Member(std::string_view name, std::string_view value, bool engine);
+  static constexpr std::size_t kSpare = 1024;
+  // The most one byte of a value becomes in a JSON string: \u00XX.
+  static constexpr std::size_t kMaxJsonBytesPerByte = 6;
+  // Writes the engine's single-byte text s as a JSON string at p, which has
+  // room for kMaxJsonBytesPerByte bytes per byte of s and two more.
+  static char* PutEngineText(char* p, std::string_view s);
+  // Where n more bytes can be written.
+  char* Room(std::size_t n) { return static_cast<std::size_t>(end_ - p_) >= n ? p_ : Grow(n); }
+  char* Grow(std::size_t n);
+  // Writes the separator and the name, with room for valueRoom bytes after;
+  // returns where the value goes.
+  void Name(std::string_view name, std::size_t valueRoom);
+  char* Key(const JsonKey& key, std::size_t valueRoom) {
+    char* p = Room(key.text_.size() + valueRoom + 1);
+    if (!first_) *p++ = ',';
+    first_ = false;
+    for (std::size_t i = 0; i < key.size_; i += JsonKey::kChunk)
+      std::memcpy(p + i, key.text_.data() + i, JsonKey::kChunk);
+    return p + key.size_;
+  }
+  // The same for one of the program's own names, which need no escaping.
+  char* OwnName(std::string_view name, std::size_t valueRoom) {
+    char* p = Room(name.size() + valueRoom + 4);
+    if (!first_) *p++ = ',';
+    first_ = false;
+    *p++ = '"';
+    std::memcpy(p, name.data(), name.size());
+    p += name.size();
+    *p++ = '"';
+    *p++ = ':';
+    return p;
+  }
+  void Finish();
   std::string& out_;
+  std::string& buffer_;  // where the object is written until it closes
+  char* p_ = nullptr;    // where the next byte goes
+  char* end_ = nullptr;
   bool first_ = true;
 };
 

@@ -56,11 +56,12 @@ void CheckDictionaryFile(const std::string& path, std::ostream& err) {
     throw std::runtime_error("dictionary \"" + path + "\" does not exist or is not a file");
   lx::TLxDictReader reader(path);
   reader.ReadHeader();
-  lx::TLxDictRecord record;
-  while (reader.Next(record)) {
+  // Records have one size, so the file's size tells without reading them.
+  if (reader.TrailingBytes() > 0) {
+    const std::uintmax_t size = fs::file_size(path);
+    err << "lx: warning: "
+        << lx::TruncatedMessage(path, (size - lx::kDictHeaderSize) / lx::kDictRecordSize) << "\n";
   }
-  if (reader.Truncated())
-    err << "lx: warning: " << lx::TruncatedMessage(path, reader.RecordsRead()) << "\n";
 }
 
 void Assign(std::vector<std::string_view>& values, std::initializer_list<std::string_view> parts) {
@@ -112,9 +113,12 @@ class NameJob : public ParseJob {
   }
   // Every parsed name goes into "names", whether or not --all-names widens the columns.
   // Name 1 is in values already, and so are the others with --all-names.
-  void Json(JsonObject& json, const std::vector<std::string>&,
+  void Json(JsonObject& json, const std::vector<JsonKey>&,
             const std::vector<std::string_view>& values) override {
     constexpr std::size_t kFields = kNameFieldCount;
+    static const std::vector<JsonKey> kKeys(std::begin(kNameFields), std::end(kNameFields));
+    static const JsonKey kNames("names"), kNameCount("name_count"),
+        kCompound("compound_salutation");
     std::string& names = names_;
     names = "[";
     for (int n = 1; n <= p_.NameCount(); ++n) {
@@ -131,17 +135,17 @@ class NameJob : public ParseJob {
       for (std::size_t f = 0; f < kFields; ++f) {
         if (f == kGenderLevelField) {
           const char level = fields[f].empty() ? '9' : fields[f][0];
-          rec.Number(kNameFields[f], level >= '0' && level <= '9' ? level - '0' : 9);
+          rec.Number(kKeys[f], level >= '0' && level <= '9' ? level - '0' : 9);
           continue;
         }
-        rec.Text(kNameFields[f], fields[f]);
+        rec.Text(kKeys[f], fields[f]);
       }
       rec.Close();
     }
     names += ']';
-    json.Raw("names", names);
-    json.Number("name_count", p_.NameCount());
-    json.Text("compound_salutation", values[kFields + 1]);
+    json.Raw(kNames, names);
+    json.Number(kNameCount, p_.NameCount());
+    json.Text(kCompound, values[kFields + 1]);
   }
   std::string_view CleanInput() const override { return p_.GetCleanInput(); }
   void Count(RunStats& stats) override {
@@ -213,10 +217,10 @@ class AddressJob : public ParseJob {
                padded(p_.Route), padded(std::string_view(&p_.OddEven, 1)), matchCode_, walkKey_});
   }
   // A one-character field with nothing in it is "", not a blank.
-  void Json(JsonObject& json, const std::vector<std::string>& columns,
+  void Json(JsonObject& json, const std::vector<JsonKey>& keys,
             const std::vector<std::string_view>& values) override {
-    for (std::size_t i = 0; i < columns.size() && i < values.size(); ++i)
-      json.Text(columns[i], values[i] == " " ? std::string_view() : values[i]);
+    for (std::size_t i = 0; i < keys.size() && i < values.size(); ++i)
+      json.Text(keys[i], values[i] == " " ? std::string_view() : values[i]);
   }
   std::string_view CleanInput() const override { return p_.GetCleanInput(); }
   void Count(RunStats& stats) override {
@@ -244,10 +248,10 @@ class CityJob : public ParseJob {
     Assign(v, {p_.City, p_.StateAbbr, p_.StateName, p_.Zip, p_.Zip4, scf_, p_.Fips,
                p_.ZipOk ? "true" : "false"});
   }
-  void Json(JsonObject& json, const std::vector<std::string>& columns,
+  void Json(JsonObject& json, const std::vector<JsonKey>& keys,
             const std::vector<std::string_view>& values) override {
-    for (std::size_t i = 0; i + 1 < columns.size(); ++i) json.Text(columns[i], values[i]);
-    json.Bool("zip_ok", p_.ZipOk);
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) json.Text(keys[i], values[i]);
+    json.Bool(keys.back(), p_.ZipOk);
   }
   std::string_view CleanInput() const override { return p_.GetCleanInput(); }
   void Count(RunStats& stats) override { stats.Add("zip_ok", p_.ZipOk ? "true" : "false"); }

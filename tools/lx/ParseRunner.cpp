@@ -162,6 +162,7 @@ struct alignas(64) Worker {
   InputRecord rec;
   Flags flags;
   RecordFlagFinder finder;
+  std::vector<JsonKey> keys;  // the kind's columns, for JSON
 
   // Reads the batch's records, parses each and formats its output row.
   void Process(const JobKind& kind, const RunOptions& o, const Source& source,
@@ -244,12 +245,15 @@ struct alignas(64) Worker {
       }
     }
     if (o.format == OutputFormat::Jsonl) {
+      static const JsonKey kInput("input"), kFlags("flags");
+      if (keys.empty())
+        for (const std::string& c : kind.columns) keys.emplace_back(c);
       JsonObject json(batch.output);
       const InputFormat format = batch.input->format;
       if (format == InputFormat::Jsonl) {
-        json.Raw("input", rec.fields.front());
+        json.Raw(kInput, rec.fields.front());
       } else if (format == InputFormat::Lines) {
-        json.String("input", AsValidUtf8(rec.fields.front(), inputUtf8));
+        json.String(kInput, AsValidUtf8(rec.fields.front(), inputUtf8));
       } else {
         std::string& members = scratch;
         members.clear();
@@ -258,9 +262,9 @@ struct alignas(64) Worker {
           in.String(header[i], AsValidUtf8(rec.fields[i], inputUtf8));
         }
         in.Close();
-        json.Raw("input", members);
+        json.Raw(kInput, members);
       }
-      job->Json(json, kind.columns, values);
+      job->Json(json, keys, values);
       std::string& list = inputUtf8;
       list = "[";
       for (std::size_t i = 0; i < flags.count; ++i) {
@@ -268,7 +272,7 @@ struct alignas(64) Worker {
         AppendJsonString(list, flags.names[i]);
       }
       list += ']';
-      json.Raw("flags", list);
+      json.Raw(kFlags, list);
       json.Close();
       batch.output += '\n';
       return;
@@ -449,10 +453,9 @@ bool ResolveColumns(const JobKind& kind, const RunOptions& o, const std::string&
 
 }  // namespace
 
-void ParseJob::Json(JsonObject& json, const std::vector<std::string>& columns,
+void ParseJob::Json(JsonObject& json, const std::vector<JsonKey>& keys,
                     const std::vector<std::string_view>& values) {
-  for (std::size_t i = 0; i < columns.size() && i < values.size(); ++i)
-    json.Text(columns[i], values[i]);
+  for (std::size_t i = 0; i < keys.size() && i < values.size(); ++i) json.Text(keys[i], values[i]);
 }
 
 namespace {

@@ -32,9 +32,9 @@ class ParseJob {
   // until the next Parse.
   virtual void Values(std::vector<std::string_view>& values) = 0;
   // The JSON members of the parse, the same members with the same types for
-  // every record; by default every column as a string. values: what Values()
-  // gave for this parse.
-  virtual void Json(JsonObject& json, const std::vector<std::string>& columns,
+  // every record; by default every column as a string. keys: the kind's
+  // columns as member names; values: what Values() gave for this parse.
+  virtual void Json(JsonObject& json, const std::vector<JsonKey>& keys,
                     const std::vector<std::string_view>& values);
   // The parser's cleaned input, to find the words no field took; empty when
   // the kind places no words.

@@ -71,7 +71,6 @@ const std::vector<std::string_view>& RecordFlagFinder::Unplaced(
     std::string_view cleanInput, const std::vector<std::string_view>& values,
     const std::vector<std::size_t>& leadIns) {
   inputWords_.clear();
-  resultWords_.clear();
   leadWords_.clear();
   unplaced_.clear();
   // Most often every word stands in some result as written: nothing more to
@@ -94,12 +93,20 @@ const std::vector<std::string_view>& RecordFlagFinder::Unplaced(
   ForEachWord(cleanInput, [&](std::string_view w) { return allFound = found(w); });
   if (allFound) return unplaced_;
   AppendWords(cleanInput, inputWords_);
-  for (std::string_view v : values) AppendWords(v, resultWords_);
   for (std::size_t i : leadIns)
     if (i < values.size()) AppendWords(values[i], leadWords_);
+  // Only the results' words that begin with the word's first letter can take
+  // it: those are looked at where they stand, without listing every word.
   const auto taken = [&](std::string_view w) {
-    return std::any_of(resultWords_.begin(), resultWords_.end(),
-                       [&](std::string_view r) { return Takes(r, w); });
+    for (std::string_view v : values) {
+      for (std::size_t at = v.find(w[0]); at != std::string_view::npos; at = v.find(w[0], at + 1)) {
+        if (at > 0 && IsWordChar(v[at - 1])) continue;
+        std::size_t end = at + 1;
+        while (end < v.size() && IsWordChar(v[end])) ++end;
+        if (Takes(v.substr(at, end - at), w)) return true;
+      }
+    }
+    return false;
   };
   std::size_t from = unplaced_.size();
   for (std::string_view w : inputWords_) {

@@ -35,7 +35,7 @@ class RecordFlagFinder {
 
  private:
   static bool IsCut(std::string_view cleanInput, std::string_view value);
-  std::vector<std::string_view> inputWords_, resultWords_, leadWords_, unplaced_;
+  std::vector<std::string_view> inputWords_, leadWords_, unplaced_;
 };
 
 }  // namespace lxtool
