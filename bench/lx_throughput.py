@@ -7,7 +7,8 @@
 Runs lx as a whole process over one file per kind (output to /dev/null) under /usr/bin/time -v
 and prints each run's rate, its ratio to the engine benchmark's per-core rate for the same kind,
 the peak resident memory, and per kind the JSON-lines-to-CSV ratio (1 thread) and the speed-up
-of the most threads over one (per format). The lines are generated (seeded, so runs compare),
+of the most threads over one (per format). A run over one line gives each kind's start-up (the
+dictionary loaded per worker), and "steady" is the rate with that start-up taken out. The lines are generated (seeded, so runs compare),
 or with --inputs DIR taken from the "input" members of DIR/names.jsonl, street.jsonl,
 lastline.jsonl, canada.jsonl and casing.jsonl, repeated to --lines.
 """
@@ -134,7 +135,8 @@ def main():
     rates = engine_rates(os.path.join(a.build, "bin", "lexorin_bench"))
     counts = [int(t) for t in a.threads.split(",")]
     formats = a.formats.split(",")
-    print(f"{'kind':8} {'format':6} {'threads':>7} {'lines/s':>12} {'MB/s':>7} {'vs engine':>9} {'peak MB':>8}")
+    print(f"{'kind':8} {'format':6} {'threads':>7} {'lines/s':>12} {'steady':>12} {'MB/s':>7} "
+          f"{'vs engine':>9} {'peak MB':>8}")
     summary = []
     with tempfile.TemporaryDirectory() as tmp:
         for kind in a.kinds.split(","):
@@ -149,16 +151,22 @@ def main():
             with open(path, "w", encoding="utf-8") as f:
                 f.writelines(line + "\n" for line in lines)
             size_mb = os.path.getsize(path) / 1e6
+            one_line = os.path.join(tmp, f"{kind}-one.txt")
+            with open(one_line, "w", encoding="utf-8") as f:
+                f.write(lines[0] + "\n")
             engine = max((v for k, v in rates.items() if re.search(pattern, k)), default=0)
             got = {}
             for fmt in formats:
                 for threads in counts:
                     secs, peak = min(run(lx, kind, path, threads, fmt) for _ in range(a.repeat))
+                    startup = min(run(lx, kind, one_line, threads, fmt)[0] for _ in range(a.repeat))
                     rate = a.lines / secs
+                    steady = a.lines / (secs - startup) if secs > startup else 0
                     got[fmt, threads] = rate
                     ratio = f"{rate / engine / threads:.0%}" if engine else "-"
-                    print(f"{kind:8} {fmt:6} {threads:>7} {rate:>12,.0f} {size_mb / secs:>7.1f} "
-                          f"{ratio:>9} {peak:>8.1f}", flush=True)
+                    print(f"{kind:8} {fmt:6} {threads:>7} {rate:>12,.0f} {steady:>12,.0f} "
+                          f"{size_mb / secs:>7.1f} {ratio:>9} {peak:>8.1f}   start-up "
+                          f"{startup * 1000:.0f} ms", flush=True)
             one, most = min(counts), max(counts)
             if "jsonl" in formats and "csv" in formats:
                 summary.append(f"{kind:8} jsonl/csv on {one} thread: {got['jsonl', one] / got['csv', one]:.2f}")

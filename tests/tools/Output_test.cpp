@@ -31,6 +31,16 @@ TEST(OutputTest, JsonStringsEscapeAndConvertWhereverTheByteStands) {
        "\"MU\xC3\x91OZ GARC\xC3\x8D"
        "A\""},
       {"12345678\x80", "\"12345678\xE2\x82\xAC\""},  // the euro sign of the code page
+      // Texts of four to seven bytes are read as two overlapping halves.
+      {"\"ABC", R"("\"ABC")"},
+      {"ABC\xE9", "\"ABC\xC3\xA9\""},
+      {"AB\\CDE", R"("AB\\CDE")"},
+      {"ABCD\"F", R"("ABCD\"F")"},
+      {"ABCDE\x01G", R"("ABCDE\u0001G")"},
+      {"PLAIN12", R"("PLAIN12")"},
+      // After whole blocks, the last eight bytes are read again.
+      {"JOHNATHAN Q", R"("JOHNATHAN Q")"},
+      {"12345678ABC\xC9", "\"12345678ABC\xC3\x89\""},
       {"\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9",
        "\"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\""},
   };

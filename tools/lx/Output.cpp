@@ -151,17 +151,23 @@ void AppendDelimitedField(std::string& out, char delimiter, std::string_view f) 
 
 namespace {
 
-// Whether any of eight bytes needs more than a copy in a JSON string: a
-// control character, a quote, a backslash, or a byte above 0x7F (a UTF-8
-// sequence to look at, or engine text to convert).
-bool NeedsWork(std::uint64_t w) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+// Whether any byte of a word (four or eight bytes) needs more than a copy in
+// a JSON string: a control character, a quote, a backslash, or a byte above
+// 0x7F (a UTF-8 sequence to look at, or engine text to convert).
+template <typename Word>
+bool NeedsWork(Word w) {
+  constexpr Word kOnes = static_cast<Word>(~Word{0}) / 0xFF, kHigh = kOnes * 0x80;
   // A high bit for some byte below n (n <= 0x80); exact as to whether any is.
-  const auto anyBelow = [](std::uint64_t v, std::uint64_t n) {
-    return (v - kOnes * n) & ~v & kHigh;
-  };
+  const auto anyBelow = [](Word v, Word n) { return (v - kOnes * n) & ~v & kHigh; };
   return ((w & kHigh) | anyBelow(w, 0x20) | anyBelow(w ^ (kOnes * '"'), 1) |
           anyBelow(w ^ (kOnes * '\\'), 1)) != 0;
+}
+
+template <typename Word>
+Word Load(const char* p) {
+  Word w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
 }
 
 // The UTF-8 spelling of each byte of the engine's code page from 0x80 on
@@ -226,10 +232,37 @@ char* PutJson(char* p, std::string_view s) {
   *p++ = '"';
   const char* in = s.data();
   const char* const end = in + s.size();
+  // Most texts need nothing: whole blocks of eight, then the last bytes in a
+  // read that overlaps what was copied (or, for texts shorter than eight, two
+  // overlapping reads of four), so that no byte is looked at alone.
+  while (end - in >= 8 && !NeedsWork(Load<std::uint64_t>(in))) {
+    std::memcpy(p, in, 8);
+    p += 8;
+    in += 8;
+  }
+  const std::size_t rest = static_cast<std::size_t>(end - in);
+  if (rest > 0 && rest < 8) {
+    if (s.size() >= 8) {
+      // The bytes before in were copied as they are, so they may be again.
+      const auto w = Load<std::uint64_t>(end - 8);
+      if (!NeedsWork(w)) {
+        std::memcpy(p + rest - 8, &w, 8);
+        p += rest;
+        in = end;
+      }
+    } else if (rest >= 4) {
+      const auto head = Load<std::uint32_t>(in), tail = Load<std::uint32_t>(end - 4);
+      if (!NeedsWork(head) && !NeedsWork(tail)) {
+        std::memcpy(p, &head, 4);
+        std::memcpy(p + rest - 4, &tail, 4);
+        p += rest;
+        in = end;
+      }
+    }
+  }
   while (in < end) {
     if (end - in >= 8) {
-      std::uint64_t w;
-      std::memcpy(&w, in, 8);
+      const auto w = Load<std::uint64_t>(in);
       if (!NeedsWork(w)) {
         std::memcpy(p, &w, 8);
         p += 8;

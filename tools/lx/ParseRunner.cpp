@@ -94,13 +94,6 @@ struct alignas(64) Batch {
   }
 };
 
-// A stream over text in memory, for the record reader.
-std::FILE* OpenMemory(std::string& text) {
-  std::FILE* memory = fmemopen(text.data(), text.size(), "rb");
-  if (!memory) throw std::runtime_error("cannot read a chunk of the input: " + Reason());
-  return memory;
-}
-
 // Opens a gzip file as a stdio stream, so that the readers need not know.
 std::FILE* OpenGzip(const std::string& name) {
   gzFile gz = gzopen(name.c_str(), "rb");
@@ -173,7 +166,7 @@ struct alignas(64) Worker {
     batch.lines =
         static_cast<std::uint64_t>(std::count(batch.text.begin(), batch.text.end(), '\n'));
     const InputFormat format = batch.input->format;
-    RecordReader reader(OpenMemory(batch.text), format, false, o.delimiter);
+    RecordReader reader(batch.text, format, false, o.delimiter);
     if (format == InputFormat::Csv || format == InputFormat::Tsv)
       reader.ExpectFields(header.size());
     nlohmann::json object;
@@ -572,7 +565,7 @@ bool PeekFirstRecord(ChunkReader& chunks, InputFormat format, char delimiter, In
   std::string text;
   if (!chunks.Next(text, 1)) return false;
   chunks.Unread(text.size());
-  RecordReader reader(OpenMemory(text), format, false, delimiter);
+  RecordReader reader(text, format, false, delimiter);
   return reader.Next(rec);
 }
 
@@ -602,7 +595,7 @@ bool ReadHeaders(const RunOptions& o, std::vector<Input>& inputs,
       } else if (std::string text; format != InputFormat::Lines && readers[i]->Next(text, 1)) {
         inputs[i].headerLines =
             static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
-        RecordReader reader(OpenMemory(text), format, true, o.delimiter);
+        RecordReader reader(text, format, true, o.delimiter);
         h = reader.ReadHeader();
       } else if (format != InputFormat::Lines) {
         h.clear();

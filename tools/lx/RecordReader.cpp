@@ -20,6 +20,21 @@ int NeverSpace(unsigned char) {
 
 RecordReader::RecordReader(std::FILE* file, InputFormat format, bool inputStart, char delimiter)
     : file_(file), format_(format), delimiter_(delimiter), chunk_(kChunk), first_line_(inputStart) {
+  data_ = chunk_.data();
+  if (format_ == InputFormat::Csv) {
+    parser_ = std::make_unique<csv_parser>();
+    InitParser();
+  }
+}
+
+// The text is the one chunk, read to its end already.
+RecordReader::RecordReader(std::string_view text, InputFormat format, bool inputStart,
+                           char delimiter)
+    : file_(nullptr), format_(format), delimiter_(delimiter), first_line_(inputStart) {
+  data_ = text.data();
+  chunk_len_ = text.size();
+  bytes_read_ = text.size();
+  eof_ = true;
   if (format_ == InputFormat::Csv) {
     parser_ = std::make_unique<csv_parser>();
     InitParser();
@@ -65,7 +80,7 @@ bool RecordReader::NextLine(std::string& line) {
       if (chunk_len_ == 0) break;
     }
     any = true;
-    const char* start = chunk_.data() + chunk_pos_;
+    const char* start = data_ + chunk_pos_;
     const auto* nl = static_cast<const char*>(std::memchr(start, '\n', chunk_len_ - chunk_pos_));
     if (nl) {
       line.append(start, nl);

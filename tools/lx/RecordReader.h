@@ -52,6 +52,9 @@ class RecordReader {
   // inputStart: the file begins an input (a byte-order mark is dropped there).
   // delimiter: the CSV field delimiter (TSV always splits at tabs).
   RecordReader(std::FILE* file, InputFormat format, bool inputStart = true, char delimiter = ',');
+  // Reads text in memory, which must outlive the reader.
+  RecordReader(std::string_view text, InputFormat format, bool inputStart = true,
+               char delimiter = ',');
   ~RecordReader();
   RecordReader(const RecordReader&) = delete;
   RecordReader& operator=(const RecordReader&) = delete;
@@ -73,11 +76,12 @@ class RecordReader {
   static void OnField(void* data, std::size_t length, void* self);
   static void OnRecordEnd(int c, void* self);
 
-  std::FILE* file_;
+  std::FILE* file_;  // null for text in memory
   InputFormat format_;
   char delimiter_;
   std::unique_ptr<csv_parser> parser_;
   std::vector<char> chunk_;
+  const char* data_ = nullptr;  // the chunk read, or the text in memory
   std::size_t chunk_pos_ = 0;
   std::size_t chunk_len_ = 0;
   bool eof_ = false;
