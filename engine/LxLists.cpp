@@ -158,30 +158,37 @@ TLxList::ItemPtr TLxList::NewItem(std::string_view key) {
 }
 
 TLxItem* TLxList::Append(std::string_view key) {
-  if (2 * (items_.size() + 1) > slots_.size()) Rehash(std::max<std::size_t>(16, 2 * slots_.size()));
   const TLxKeyCode code = KeyCodeOf(key);
-  std::size_t k = code.hash & mask_;
-  for (; slots_[k].item != 0; k = (k + 1) & mask_) {
-    const Slot& slot = slots_[k];
-    if (slot.head == code.head && slot.length == key.size() &&
-        (key.size() <= 8 ||
-         CompareKeys(items_[slot.item - 1]->Key.view().substr(8), key.substr(8)) == 0))
-      return nullptr;
-  }
   // The head holds the first 8 folded bytes first byte lowest: swapped, they
   // order like the keys.
   const std::uint64_t prefix = __builtin_bswap64(code.head);
   assert(prefix == FoldedPrefix(key));
-  if (sorted_ && !items_.empty() &&
-      CompareWithPrefix(prefixes_.back(), items_.back()->Key, prefix, key) > 0)
-    sorted_ = false;
+  const int order =
+      items_.empty() ? -1 : CompareWithPrefix(prefixes_.back(), items_.back()->Key, prefix, key);
+  // While the keys come in order, a new key is greater than every key before
+  // it and so none of them: the table is only needed once one does not.
+  const bool inOrder = sorted_ && order < 0;
+  std::size_t k = 0;
+  if (!inOrder || !slots_.empty()) {
+    if (slots_.empty()) BuildProbeTable();
+    if (2 * (items_.size() + 1) > slots_.size()) Rehash(2 * slots_.size());
+    for (k = code.hash & mask_; slots_[k].item != 0; k = (k + 1) & mask_) {
+      const Slot& slot = slots_[k];
+      if (slot.head == code.head && slot.length == key.size() &&
+          (key.size() <= 8 ||
+           CompareKeys(items_[slot.item - 1]->Key.view().substr(8), key.substr(8)) == 0))
+        return nullptr;
+    }
+  }
+  if (order > 0) sorted_ = false;
   items_.push_back(NewItem(key));
   prefixes_.push_back(prefix);
   hashes_.push_back(code.hash);
   TLxItem* item = items_.back().get();
   item->Owner = this;
-  slots_[k] = Slot{code.head, static_cast<std::uint32_t>(items_.size()),
-                   static_cast<std::uint32_t>(key.size())};
+  if (!slots_.empty())
+    slots_[k] = Slot{code.head, static_cast<std::uint32_t>(items_.size()),
+                     static_cast<std::uint32_t>(key.size())};
   return item;
 }
 
@@ -247,7 +254,6 @@ void TLxList::Sort() {
 
 void TLxList::BeginUpdate() {
   updating_ = true;
-  if (slots_.empty()) BuildProbeTable();
 }
 
 void TLxList::EndUpdate() {

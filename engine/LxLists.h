@@ -9,13 +9,13 @@
 //
 // Ownership: a lookup owns its list, a list owns its items. Found and
 // LastAdded point into the list and stay valid until the list changes.
-// Loading n records costs O(n log n) at worst: during a load the list appends
-// under an open-addressing table over the folded keys, and sorts once at the
-// end only when the keys came out of order. A loaded list answers Find with
-// one probe of that table (an Add outside a load drops it, and Find then
-// falls back to the binary search until the next Sort), so a look-up folds
-// the word once and touches one or two slots. Items of the plain class live
-// in blocks the list allocates a growing number at a time.
+// Loading n records costs O(n log n) at worst: during a load the list appends,
+// telling duplicates by an open-addressing table over the folded keys (built
+// only once a key comes out of order: before, each key is greater than all
+// before it), and sorts once at the end only when the keys came out of order. A loaded list answers
+// Find with one probe of that table (an Add outside a load drops it, and Find then falls back to
+// the binary search until the next Sort), so a look-up folds the word once and touches one or two
+// slots. Items of the plain class live in blocks the list allocates a growing number at a time.
 #pragma once
 
 #include <cstdint>
@@ -103,8 +103,8 @@ class TLxList {
     return {__builtin_bswap64(prefixes_[i]), hashes_[i]};
   }
 
-  // Between these calls Add appends and Find answers from the hash table; the
-  // list is sorted once when the update ends. Nesting is not supported.
+  // Between these calls Add appends; the list is sorted once when the update
+  // ends and its probe table built. Nesting is not supported.
   void BeginUpdate();
   void EndUpdate();
 
@@ -135,7 +135,8 @@ class TLxList {
   std::byte* block_next_ = nullptr;
   std::size_t block_free_ = 0;  // items that still fit at block_next_
   std::vector<ItemPtr> items_;
-  // Empty when out of date; never out of date during an update.
+  // Empty when out of date, or during an update while the keys come in order
+  // (Find then searches the sorted items).
   std::vector<Slot> slots_;
   std::size_t mask_ = 0;
   std::vector<std::uint64_t> prefixes_;  // folded first 8 key bytes, parallel to items_

@@ -114,6 +114,39 @@ TEST(TLxListTest, BulkUpdateGivesTheSameListAsSortedInsertion) {
       [](const std::string& a, const std::string& b) { return lx::CompareKeys(a, b) < 0; }));
 }
 
+// A load whose keys come in order tells duplicates without a table until a
+// key breaks the order; either way a duplicate in any case is refused, Find
+// answers during the load, and the loaded list is sorted.
+TEST(TLxListTest, UpdateTellsDuplicatesInAndOutOfOrder) {
+  const struct {
+    const char* name;
+    std::vector<std::string> adds;
+    std::vector<std::string> keys;  // the list after the load
+  } cases[] = {
+      {"in order", {"ANN", "BOB", "CARL"}, {"ANN", "BOB", "CARL"}},
+      {"repeat of the last", {"ANN", "BOB", "bob", "CARL"}, {"ANN", "BOB", "CARL"}},
+      {"repeat of an earlier key", {"ANN", "BOB", "CARL", "ann"}, {"ANN", "BOB", "CARL"}},
+      {"out of order, then in order", {"BOB", "ANN", "CARL", "Ann"}, {"ANN", "BOB", "CARL"}},
+      {"long keys equal to byte 8",
+       {"ABCDEFGHIJ", "ABCDEFGHIK", "abcdefghij"},
+       {"ABCDEFGHIJ", "ABCDEFGHIK"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TLxList list;
+    list.BeginUpdate();
+    for (const std::string& k : c.adds) {
+      const bool present = list.Find(k) != nullptr;
+      EXPECT_EQ(list.AddNew(k) == nullptr, present) << k;
+      EXPECT_NE(list.Find(k), nullptr) << k;
+    }
+    list.EndUpdate();
+    EXPECT_EQ(Keys(list), c.keys);
+    for (const std::string& k : c.keys) EXPECT_NE(list.Find(k), nullptr) << k;
+    EXPECT_EQ(list.Find("ZED"), nullptr);
+  }
+}
+
 // A loaded list answers Find from its probe table; the answers must be those
 // of the binary search, for hits in any case, misses, long keys and odd bytes,
 // and stay right when an Add outside a load drops the table.
