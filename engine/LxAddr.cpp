@@ -29,6 +29,8 @@ bool IsCapital(char c) {
 
 // 21ST, 2ND, 3RD, 4TH, 22D: a number with an ordinal ending names a street or a floor.
 bool IsOrdinalWord(std::string_view w) {
+  // Most words asked about are plain numbers.
+  if (w.empty() || IsDigit(w.back())) return false;
   std::size_t k = 0;
   while (k < w.size() && IsDigit(w[k])) ++k;
   if (k == 0) return false;
@@ -236,13 +238,17 @@ void TLxAddressParser::SetInput(std::string_view text) {
   }
   FoldingAccents = accents;
   Source.SetText(Input);
-  // The highway contract pairs are tried only on lines that can hold them.
-  const std::string_view in(Input);
-  const bool contract = extended && (in.find("CONTRACT") != std::string_view::npos ||
-                                     in.find("HC R") != std::string_view::npos);
-  if (contract) std::swap(Source.Replacements, ExtendedPairs);
-  if (PhraseBegins()) Source.ApplyReplacements();
-  if (contract) std::swap(Source.Replacements, ExtendedPairs);
+  // Nearly no line has a word that begins a phrase of either set (the
+  // extended pairs hold the others); the highway contract pairs are tried
+  // only on lines that can hold them.
+  if (PhraseBegins(ExtendedPairs)) {
+    const std::string_view in(Input);
+    const bool contract = extended && (in.find("CONTRACT") != std::string_view::npos ||
+                                       in.find("HC R") != std::string_view::npos);
+    if (contract) std::swap(Source.Replacements, ExtendedPairs);
+    if (PhraseBegins(Source.Replacements)) Source.ApplyReplacements();
+    if (contract) std::swap(Source.Replacements, ExtendedPairs);
+  }
   ForgetWords();
   if (SplitTokens(SplitText)) {
     Input.assign(SplitText.view());
@@ -255,7 +261,7 @@ void TLxAddressParser::SetInput(std::string_view text) {
   Parse();
 }
 
-bool TLxAddressParser::PhraseBegins() const {
+bool TLxAddressParser::PhraseBegins(const TLxReplaceList& pairs) const {
   // A phrase is replaced only where a word begins with it, so a line in which
   // no word does (nearly every line) needs no search per phrase.
   const std::string_view text = Source.GetText();
@@ -263,7 +269,7 @@ bool TLxAddressParser::PhraseBegins() const {
     const int length = std::min(Source.WordLength(k), 63);
     const std::string_view rest = text.substr(static_cast<std::size_t>(Source.WordStart(k)));
     if (((PhraseStarts[static_cast<unsigned char>(rest.front())] >> length) & 1) == 0) continue;
-    for (const TLxReplaceData& pair : Source.Replacements)
+    for (const TLxReplaceData& pair : pairs)
       if (!pair.Source.empty() && rest.starts_with(pair.Source.view())) return true;
   }
   return false;
@@ -519,7 +525,7 @@ void TLxAddressParser::ExtractHouseNumber() {
     HouseSuffix = Word(1)[0];
     DeleteWord(1);
   }
-  if (Source.WordCount() > 0 && Word(1).find('/') != std::string_view::npos) {
+  if (Source.WordCount() > 0 && std::ranges::any_of(Word(1), [](char c) { return c == '/'; })) {
     Fraction = Word(1);
     DeleteWord(1);
   }
@@ -644,10 +650,11 @@ void TLxAddressParser::ExtractTrailingUnit() {
 
 void TLxAddressParser::StandardizeStreetName() {
   if (StreetName.empty()) return;
-  // The name is most often the whole of what the stages left in Source
-  // (the same text splits into the same words): when none of those words has
-  // a standard form, the name stays as it is without splitting it again.
-  bool standard = StreetName.view() != Source.GetText();
+  // The name is what the stages left in Source, cut at 60: most often all of
+  // it (the same length), and then it splits into the same words. When none
+  // of those words has a standard form, the name stays as it is without
+  // splitting it again.
+  bool standard = StreetName.size() != Source.GetText().size();
   for (int k = 1; k <= Source.WordCount() && !standard; ++k) standard = IsAt(alStreetStd, k);
   if (standard) {
     StdSource.SetText(StreetName);
