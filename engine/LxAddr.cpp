@@ -43,17 +43,12 @@ bool IsLetterCode(std::string_view w) {
   return !w.empty() && w.size() <= 3 && std::all_of(w.begin(), w.end(), IsCapital);
 }
 
-// Some byte of s lies above 127 (read 8 bytes at a time: most lines have none).
-bool HasHighByte(std::string_view s) {
+// Some byte of s lies above 127, read 8 bytes at a time: most lines have none.
+bool AnyHighByte(std::string_view s) {
   std::uint64_t any = 0;
   std::size_t k = 0;
-  for (; k + 8 <= s.size(); k += 8) {
-    std::uint64_t chunk;
-    std::memcpy(&chunk, s.data() + k, 8);
-    any |= chunk;
-  }
-  for (; k < s.size(); ++k) any |= static_cast<unsigned char>(s[k]);
-  return (any & 0x8080808080808080ull) != 0;
+  for (; k + 8 <= s.size(); k += 8) any |= LoadEight(s.data() + k);
+  return HasHighByte(any | LoadUpToEight(s.data() + k, s.size() - k));
 }
 
 // Trim(s) inline: the keys trim the right-aligned parts of every line (a
@@ -231,7 +226,7 @@ void TLxAddressParser::SetInput(std::string_view text) {
   // Under the extended rules accented letters are upper-cased too and looked
   // up with their accents folded; only bytes above 127 can be such letters.
   bool accents = false;
-  if (extended && HasHighByte(Input)) {
+  if (extended && AnyHighByte(Input)) {
     for (char& c : Input)
       if ((c & 0x80) != 0) c = UpCaseLatin(c);
     accents = true;
