@@ -24,16 +24,6 @@ std::int32_t TLxStreetStdSearch::ContextId() const {
   return ctxStreetNameStd;
 }
 
-namespace {
-
-// The first byte of s folded as the keys are (0 for an empty s).
-std::size_t FirstByte(std::string_view s) {
-  const auto b = s.empty() ? 0u : static_cast<unsigned char>(s[0]);
-  return (b >= 'a' && b <= 'z') ? b - 32u : b;
-}
-
-}  // namespace
-
 void TLxAddrIndex::Clear() {
   lengths_.fill(0);
   keys_.clear();
@@ -42,18 +32,14 @@ void TLxAddrIndex::Clear() {
   mask_ = 0;
 }
 
-bool TLxAddrIndex::Matches(const Slot& slot, std::string_view key, const TLxKeyCode& code) const {
-  if (slot.head != code.head || slot.length != key.size()) return false;
-  return key.size() <= 8 || CompareKeys(keys_[slot.entry - 1].substr(8), key.substr(8)) == 0;
-}
-
 void TLxAddrIndex::Build(const std::array<TLxSimpleSearch*, kAddrLookupCount>& lookups) {
   Clear();
   std::size_t total = 0;
   for (TLxSimpleSearch* lookup : lookups) total += static_cast<std::size_t>(lookup->List().Count());
-  // At most half full, so that a miss ends after a probe or two.
+  // At most a quarter full: most words of a line are no key, and a miss ends
+  // at the first free slot, nearly always the first or second one probed.
   std::size_t size = 64;
-  while (size < 2 * total) size *= 2;
+  while (size < 4 * total) size *= 2;
   slots_.assign(size, Slot{});
   mask_ = size - 1;
   for (int l = 0; l < kAddrLookupCount; ++l) {
@@ -62,7 +48,7 @@ void TLxAddrIndex::Build(const std::array<TLxSimpleSearch*, kAddrLookupCount>& l
       const TLxItem& item = list.Item(i);
       const std::string_view key = item.Key.view();
       lengths_[FirstByte(key)] |= std::uint64_t{1} << key.size();
-      const TLxKeyCode code = KeyCodeOf(key);
+      const Code code = CodeOf(key);
       std::size_t k = code.hash & mask_;
       while (slots_[k].entry != 0 && !Matches(slots_[k], key, code)) k = (k + 1) & mask_;
       if (slots_[k].entry == 0) {
@@ -73,17 +59,6 @@ void TLxAddrIndex::Build(const std::array<TLxSimpleSearch*, kAddrLookupCount>& l
       }
       entries_[slots_[k].entry - 1][l] = &item;
     }
-  }
-}
-
-const TLxAddrIndex::Entry* TLxAddrIndex::Find(std::string_view word) const {
-  word = word.substr(0, Str41::capacity());
-  if (((lengths_[FirstByte(word)] >> word.size()) & 1) == 0) return nullptr;
-  const TLxKeyCode code = KeyCodeOf(word);
-  for (std::size_t k = code.hash & mask_;; k = (k + 1) & mask_) {
-    const Slot& slot = slots_[k];
-    if (slot.entry == 0) return nullptr;
-    if (Matches(slot, word, code)) return &entries_[slot.entry - 1];
   }
 }
 

@@ -41,11 +41,27 @@ bool IsLetterCode(std::string_view w) {
   return !w.empty() && w.size() <= 3 && std::all_of(w.begin(), w.end(), IsCapital);
 }
 
-// Trim(s), called only when an end of s is a byte Trim removes (a blank or
-// a control character): most parts of a result have none.
-std::string_view Trimmed(std::string_view s) {
-  const auto kept = [](char c) { return static_cast<unsigned char>(c) > ' '; };
-  return s.empty() || (kept(s.front()) && kept(s.back())) ? s : Trim(s);
+// Some byte of s lies above 127 (read 8 bytes at a time: most lines have none).
+bool HasHighByte(std::string_view s) {
+  std::uint64_t any = 0;
+  std::size_t k = 0;
+  for (; k + 8 <= s.size(); k += 8) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, s.data() + k, 8);
+    any |= chunk;
+  }
+  for (; k < s.size(); ++k) any |= static_cast<unsigned char>(s[k]);
+  return (any & 0x8080808080808080ull) != 0;
+}
+
+// Trim(s) inline: the keys trim the right-aligned parts of every line (a
+// house number begins with blanks), where a call would cost more than the
+// few bytes it skips.
+inline std::string_view Trimmed(std::string_view s) {
+  const auto cut = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  while (!s.empty() && cut(s.front())) s.remove_prefix(1);
+  while (!s.empty() && cut(s.back())) s.remove_suffix(1);
+  return s;
 }
 
 // s trimmed after as many fill characters as bring it to width, written at p;
@@ -116,13 +132,13 @@ TLxAddressParser::TLxAddressParser(const std::string& path) {
   for (const TLxReplaceData& pair : ExtendedPairs) {
     const std::string_view phrase = pair.Source.view();
     if (phrase.empty()) continue;
-    PhraseFirsts.insert(phrase.front());
     // A phrase's first word followed by a blank is a whole word of the line;
     // a phrase without a blank may begin a longer word.
     const std::size_t blank = phrase.find(' ');
-    PhraseWordLengths |= blank != std::string_view::npos
-                             ? std::uint64_t{1} << std::min<std::size_t>(blank, 63)
-                             : ~std::uint64_t{0} << std::min<std::size_t>(phrase.size(), 63);
+    PhraseStarts[static_cast<unsigned char>(phrase.front())] |=
+        blank != std::string_view::npos
+            ? std::uint64_t{1} << std::min<std::size_t>(blank, 63)
+            : ~std::uint64_t{0} << std::min<std::size_t>(phrase.size(), 63);
   }
 }
 
@@ -179,37 +195,32 @@ bool TLxAddressParser::WordStartsWithDigit(int i) const {
   return IsDigit(Word(i).front());
 }
 
-TLxAddressParser::WordEntries TLxAddressParser::EntriesOf(std::string_view w) const {
-  WordEntries e;
-  e.Raw = WordIndex.Find(w);
+const TLxAddrIndex::Entry* TLxAddressParser::FoldedEntry(std::string_view w) const {
   w = w.substr(0, Str41::capacity());
   // Accented letters all lie above 127: most words have no such byte.
-  if (FoldingAccents && std::any_of(w.begin(), w.end(), [](char c) { return (c & 0x80) != 0; })) {
-    Str41 folded;
-    for (char c : w) folded += FoldAccent(c);
-    e.Folded = WordIndex.Find(folded);
-  }
-  return e;
+  if (std::none_of(w.begin(), w.end(), [](char c) { return (c & 0x80) != 0; })) return nullptr;
+  Str41 folded;
+  for (char c : w) folded += FoldAccent(c);
+  return WordIndex.Find(folded);
 }
 
 const TLxItem* TLxAddressParser::ItemOf(TLxAddrLookup l, std::string_view w) const {
   return ItemFrom(EntriesOf(w), l);
 }
 
-const TLxItem* TLxAddressParser::LookUpAt(TLxAddrLookup l, int i) {
-  if (i < 1 || i > Source.WordCount()) return ItemOf(l, Word(i));  // throws as Word does
-  WordEntries& e = Entries[i];
-  e = EntriesOf(Word(i));
-  e.Generation = Generation;
-  return ItemFrom(e, l);
+void TLxAddressParser::LookUpWords() {
+  for (int k = 1; k <= Source.WordCount(); ++k) Entries[k] = EntriesOf(Word(k));
+  WordsKnown = true;
 }
 
 void TLxAddressParser::DeleteWords(int i, int n) {
   if (n <= 0) return;
   const int count = Source.WordCount();
   Source.DeleteWords(i, n);
-  // Source checked the range; the words after it move down by n.
-  std::copy(Entries.begin() + i + n, Entries.begin() + count + 1, Entries.begin() + i);
+  // Source checked the range; the words after it (seldom more than a few)
+  // move down by n.
+  if (WordsKnown)
+    for (int k = i; k + n <= count; ++k) Entries[k] = Entries[k + n];
 }
 
 void TLxAddressParser::SetInput(std::string_view text) {
@@ -218,12 +229,10 @@ void TLxAddressParser::SetInput(std::string_view text) {
   // Under the extended rules accented letters are upper-cased too and looked
   // up with their accents folded; only bytes above 127 can be such letters.
   bool accents = false;
-  if (extended) {
-    for (char& c : Input) {
-      if ((c & 0x80) == 0) continue;
-      c = UpCaseLatin(c);
-      accents = true;
-    }
+  if (extended && HasHighByte(Input)) {
+    for (char& c : Input)
+      if ((c & 0x80) != 0) c = UpCaseLatin(c);
+    accents = true;
   }
   FoldingAccents = accents;
   Source.SetText(Input);
@@ -235,9 +244,12 @@ void TLxAddressParser::SetInput(std::string_view text) {
   if (PhraseBegins()) Source.ApplyReplacements();
   if (contract) std::swap(Source.Replacements, ExtendedPairs);
   ForgetWords();
-  SplitTokens(SplitText);
-  Input.assign(SplitText.view());
-  Source.SetText(Input);
+  if (SplitTokens(SplitText)) {
+    Input.assign(SplitText.view());
+    Source.SetText(Input);
+  } else {
+    Input.assign(Source.GetText());
+  }
   ForgetWords();
   if (extended && JoinNumberSigns()) Input.assign(Source.GetText());
   Parse();
@@ -249,9 +261,8 @@ bool TLxAddressParser::PhraseBegins() const {
   const std::string_view text = Source.GetText();
   for (int k = 1; k <= Source.WordCount(); ++k) {
     const int length = std::min(Source.WordLength(k), 63);
-    if (((PhraseWordLengths >> length) & 1) == 0) continue;
     const std::string_view rest = text.substr(static_cast<std::size_t>(Source.WordStart(k)));
-    if (!PhraseFirsts.contains(rest.front())) continue;
+    if (((PhraseStarts[static_cast<unsigned char>(rest.front())] >> length) & 1) == 0) continue;
     for (const TLxReplaceData& pair : Source.Replacements)
       if (!pair.Source.empty() && rest.starts_with(pair.Source.view())) return true;
   }
@@ -272,6 +283,11 @@ bool TLxAddressParser::JoinNumberSigns() {
   int i = 1;
   while (i <= Source.WordCount()) {
     const std::string_view w = Word(i);
+    // Only # and NO can be number signs.
+    if (w[0] != '#' && w[0] != 'N') {
+      ++i;
+      continue;
+    }
     const bool next = i < Source.WordCount();
     const bool sign = w == "#" || (w == "NO" && i > 1 && next && WordStartsWithDigit(i + 1));
     if (sign && next) {
@@ -300,7 +316,10 @@ bool TLxAddressParser::JoinNumberSigns() {
 }
 
 void TLxAddressParser::PrepareSource() {
-  TLxBaseParser::PrepareSource();
+  // SetInput has left in Source the words of Input, cleaned and split; a
+  // second cleaning would find nothing to change.
+  assert(Source.GetText() == std::string_view(Input).substr(0, TLxSource::kMaxText));
+  CleanInput = Source.GetText();
   ClearResults();
 }
 
@@ -372,10 +391,9 @@ void TLxAddressParser::RunStages() {
   StreetName = Source.GetText();
 }
 
-void TLxAddressParser::SplitTokens(Str255& text) {
-  text.clear();
+bool TLxAddressParser::SplitTokens(Str255& text) {
   const int n = Source.WordCount();
-  if (n == 0) return;
+  if (n == 0) return false;
   // Where each word comes apart (0: it stays whole) is decided before
   // anything is copied: most lines keep every word.
   std::array<std::uint8_t, TLxSource::kMaxWords + 1> at{};
@@ -387,13 +405,12 @@ void TLxAddressParser::SplitTokens(Str255& text) {
     same = same && at[i] == 0 && (i == n || w.data()[w.size()] == ' ');
     letters += w.size();
   }
-  // Then the words one blank apart are the text itself. The joined words
-  // begin with two blanks, which a text that fills the line would push out.
+  // Then the words one blank apart are the text itself (which has no blank at
+  // either end). The joined words begin with two blanks, which a text that
+  // fills the line would push out.
   const std::string_view whole = Source.GetText();
-  if (same && whole.size() == letters + n - 1 && whole.size() + 2 <= Str255::capacity()) {
-    text = Trim(whole);
-    return;
-  }
+  if (same && whole.size() == letters + n - 1 && whole.size() + 2 <= Str255::capacity())
+    return false;
   Str255 out(" ");
   for (int i = 1; i <= n; ++i) {
     const std::string_view w = Word(i);
@@ -407,10 +424,13 @@ void TLxAddressParser::SplitTokens(Str255& text) {
     }
   }
   text = Trim(out);
+  return true;
 }
 
 std::size_t TLxAddressParser::SplitPoint(int i, std::string_view w) {
   const std::size_t len = w.size();
+  // After the first word only a word of letters and then digits comes apart.
+  if (i > 1 && (len < 3 || IsDigit(w[0]))) return 0;
   // Extended: 9820-B is a number with its letter, 10TH an ordinal; both stay whole.
   const bool keep = Extended() && i == 1 &&
                     ((len > 2 && w[len - 2] == '-' && IsCapital(w[len - 1])) || IsOrdinalWord(w));

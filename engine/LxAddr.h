@@ -137,9 +137,10 @@ class TLxAddressParser : public TLxBaseParser {
   void DeleteWords(int i, int n) override;
   void DeleteWord(int i) { DeleteWords(i, 1); }
 
-  // Rewrites the words of Source: a house number glued to the street and a
-  // unit or route word glued to its number become two words.
-  virtual void SplitTokens(Str255& text);
+  // Rewrites the words of Source into text: a house number glued to the
+  // street and a unit or route word glued to its number become two words.
+  // False, with text untouched, when Source's text is already the result.
+  virtual bool SplitTokens(Str255& text);
   // Where SplitTokens cuts word i, w (0: nowhere).
   std::size_t SplitPoint(int i, std::string_view w);
   virtual void RunStages();
@@ -187,24 +188,24 @@ class TLxAddressParser : public TLxBaseParser {
   Str255 SplitText;              // SplitTokens' output, kept so that a parse needs no heap
   Str255 NumberWord;             // a number sign joined to its number
   TLxReplaceList ExtendedPairs;  // the replacement pairs of the extended rules
-  // Of the pairs of both sets (fixed at construction): their first bytes, and
-  // bit n when a word of n characters can begin one.
-  CharSet PhraseFirsts;
-  std::uint64_t PhraseWordLengths = 0;
+  // Of the pairs of both sets (fixed at construction): bit n of [b] when a
+  // word of n characters beginning with the byte b can begin one.
+  std::array<std::uint64_t, 256> PhraseStarts{};
 
   // The item of lookup l that holds word i of Source, or null. A line asks
-  // about the same words many times, so each word is looked up once per
-  // parse; i must be a valid word number (else it throws as Word does).
+  // about the same words many times, and about nearly every word, so all
+  // words are looked up together at the first question after a change; i must
+  // be a valid word number (else it throws as Word does).
   const TLxItem* ItemAt(TLxAddrLookup l, int i) {
-    if (i >= 1 && i <= Source.WordCount() && Entries[i].Generation == Generation)
-      return ItemFrom(Entries[i], l);
-    return LookUpAt(l, i);
+    Source.CheckIndex(i);
+    if (!WordsKnown) LookUpWords();
+    return ItemFrom(Entries[i], l);
   }
   bool IsAt(TLxAddrLookup l, int i) { return ItemAt(l, i) != nullptr; }
   // The same for any word, looked up every time.
   const TLxItem* ItemOf(TLxAddrLookup l, std::string_view w) const;
   // After any change to Source other than deleting words.
-  void ForgetWords() { ++Generation; }
+  void ForgetWords() { WordsKnown = false; }
 
  private:
   // The word i of Source; i must be a valid word number.
@@ -217,18 +218,20 @@ class TLxAddressParser : public TLxBaseParser {
   struct WordEntries {
     const TLxAddrIndex::Entry* Raw = nullptr;
     const TLxAddrIndex::Entry* Folded = nullptr;
-    std::uint64_t Generation = 0;  // current when it equals the parser's
   };
   static const TLxItem* ItemFrom(const WordEntries& e, TLxAddrLookup l) {
     const TLxItem* item = e.Raw != nullptr ? (*e.Raw)[l] : nullptr;
     if (item == nullptr && e.Folded != nullptr) item = (*e.Folded)[l];
     return item;
   }
-  // ItemAt for a word not looked up yet in this parse.
-  const TLxItem* LookUpAt(TLxAddrLookup l, int i);
-  WordEntries EntriesOf(std::string_view w) const;
-  std::array<WordEntries, TLxSource::kMaxWords + 1> Entries{};
-  std::uint64_t Generation = 1;
+  WordEntries EntriesOf(std::string_view w) const {
+    return {WordIndex.Find(w), FoldingAccents ? FoldedEntry(w) : nullptr};
+  }
+  // The entry of w with its accents folded, when w has an accented letter.
+  const TLxAddrIndex::Entry* FoldedEntry(std::string_view w) const;
+  void LookUpWords();
+  std::array<WordEntries, TLxSource::kMaxWords + 1> Entries{};  // by word number
+  bool WordsKnown = false;                                      // Entries hold Source's words
   bool FoldingAccents = false;  // the line has accented letters (extended rules)
 };
 

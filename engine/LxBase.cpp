@@ -19,9 +19,23 @@ constexpr std::array<char, 256> UpperTable() {
 constexpr std::array<char, 256> kUpCase = UpperTable<UpCase>();
 constexpr std::array<char, 256> kUpCaseLatin = UpperTable<UpCaseLatin>();
 
+// Eight bytes at a time where they are ASCII (both tables agree there with
+// UpCaseEight), the table for the rest.
 void UpperCaseWith(const std::array<char, 256>& table, std::string_view text, std::string& out) {
   out.resize(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) out[i] = table[static_cast<unsigned char>(text[i])];
+  const char* in = text.data();
+  char* to = out.data();
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const std::uint64_t x = LoadEight(in + i);
+    if (!HasHighByte(x)) {
+      StoreEight(to + i, UpCaseEight(x));
+      continue;
+    }
+    for (std::size_t k = i; k < i + 8; ++k) to[k] = table[static_cast<unsigned char>(in[k])];
+  }
+  for (; i < n; ++i) to[i] = table[static_cast<unsigned char>(in[i])];
 }
 
 }  // namespace

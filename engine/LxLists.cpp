@@ -27,24 +27,6 @@ std::uint64_t FoldedPrefix(std::string_view s) {
   return p;
 }
 
-// ASCII a to z of the 8 bytes upper-cased at once; other bytes unchanged.
-constexpr std::uint64_t FoldChunk(std::uint64_t x) {
-  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-  const std::uint64_t heptets = x & kLow7;
-  const std::uint64_t atLeastA = heptets + 0x1F1F1F1F1F1F1F1Full;  // high bit: >= 'a'
-  const std::uint64_t aboveZ = heptets + 0x0505050505050505ull;    // high bit: > 'z'
-  const std::uint64_t lower = atLeastA & ~aboveZ & ~x & kHigh;
-  return x ^ (lower >> 2);
-}
-// Up to 8 bytes of p, the first in the lowest byte, zero-padded.
-std::uint64_t LoadChunk(const char* p, std::size_t n) {
-  std::uint64_t x = 0;
-  for (std::size_t i = 0; i < n; ++i)
-    x |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-  return x;
-}
-
 std::string_view AsKey(std::string_view key) {
   return key.substr(0, Str41::capacity());
 }
@@ -59,18 +41,6 @@ int CompareWithPrefix(std::uint64_t pa, std::string_view a, std::uint64_t pb, st
 }
 
 }  // namespace
-
-TLxKeyCode KeyCodeOf(std::string_view key) {
-  const std::size_t n = key.size();
-  TLxKeyCode code{FoldChunk(LoadChunk(key.data(), std::min<std::size_t>(8, n))), 0};
-  std::uint64_t h = (code.head ^ (n * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull;
-  for (std::size_t i = 8; i < n; i += 8) {
-    h ^= FoldChunk(LoadChunk(key.data() + i, std::min<std::size_t>(8, n - i)));
-    h *= 0xC4CEB9FE1A85EC53ull;
-  }
-  code.hash = h ^ (h >> 31);
-  return code;
-}
 
 int CompareKeys(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());

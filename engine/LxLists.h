@@ -27,6 +27,7 @@
 
 #include "LxDict.h"
 #include "LxTypes.h"
+#include "LxUtils.h"
 
 namespace lx {
 
@@ -36,7 +37,18 @@ struct TLxKeyCode {
   std::uint64_t head;
   std::uint64_t hash;
 };
-TLxKeyCode KeyCodeOf(std::string_view key);
+// Inline: every word look-up starts here.
+inline TLxKeyCode KeyCodeOf(std::string_view key) {
+  const std::size_t n = key.size();
+  TLxKeyCode code{UpCaseEight(LoadUpToEight(key.data(), n < 8 ? n : 8)), 0};
+  std::uint64_t h = (code.head ^ (n * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull;
+  for (std::size_t i = 8; i < n; i += 8) {
+    h ^= UpCaseEight(LoadUpToEight(key.data() + i, n - i < 8 ? n - i : 8));
+    h *= 0xC4CEB9FE1A85EC53ull;
+  }
+  code.hash = h ^ (h >> 31);
+  return code;
+}
 
 class TLxList;
 

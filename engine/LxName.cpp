@@ -45,6 +45,10 @@ class CollapsedText {
     }
     n_ = n;
   }
+  // Append(" "): a blank after anything but a blank.
+  void AppendBlank() {
+    if (n_ > 0 && n_ < sizeof data_ && data_[n_ - 1] != ' ') data_[n_++] = ' ';
+  }
   void TrimEnd() {
     while (n_ > 0 && static_cast<unsigned char>(data_[n_ - 1]) <= 32) --n_;
   }
@@ -92,6 +96,11 @@ char ClosingMark(char c) {
 }
 
 bool HasAccentedLetter(std::string_view w) {
+  // Accented letters lie above 127, where most words have no byte at all.
+  bool high = false;
+  for (std::size_t i = 0; i < w.size(); i += 8)
+    high = high || HasHighByte(LoadUpToEight(w.data() + i, std::min<std::size_t>(8, w.size() - i)));
+  if (!high) return false;
   for (char c : w)
     if (static_cast<unsigned char>(c) >= 0x80 && IsAccentedLetter(c)) return true;
   return false;
@@ -144,7 +153,7 @@ void TLxNameParser::DeleteWords(int i, int n) {
   for (int k = i + n; k <= before; ++k) entries_[k - n] = entries_[k];
   if (origins_)
     for (int k = i + n; k <= before; ++k) origin_[k - n] = origin_[k];
-  if (!Extended()) return;
+  if (!Extended() || !marked_) return;
   // A comma after the last deleted word now follows the word before them:
   // SMITH JR, JOHN without JR is SMITH, JOHN.
   if (i > 1 && Marked(i + n - 1, kCommaAfter)) marks_[i - 1] |= kCommaAfter;
@@ -304,6 +313,7 @@ void TLxNameParser::Parse() {
       }
       if (Extended()) {
         marks_ = line_marks_;
+        marked_ = true;  // as MarkWords left them, which may be none
         TakeNicknames();
       }
     }
@@ -334,11 +344,11 @@ Str255 TLxNameParser::FullName(int i) const {
   // comma and the title, each step collapsed again.
   CollapsedText text;
   text.Append(r.Prefix);
-  text.Append(" ");
+  text.AppendBlank();
   text.Append(r.First);
-  text.Append(" ");
+  text.AppendBlank();
   text.Append(r.Middle);
-  text.Append(" ");
+  text.AppendBlank();
   text.Append(r.Last);
   text.TrimEnd();
   for (const Str30* part : {&r.Suffix, &r.ProfTitle}) {
@@ -975,9 +985,31 @@ Str255 TLxNameParser::CompoundSalutation() const {
 // Extended() is true; the strict parse never reaches them.
 
 void TLxNameParser::MarkWords(bool replaced) {
-  marks_.fill(0);
-  quote_marks_ = false;
   static constexpr CharSet kOpeningMarks("\"'([\x91\x93");
+  const std::string_view input = std::string_view(Input).substr(0, TLxSource::kMaxText);
+  // Most lines hold no comma, period or opening mark, and then no word gets
+  // a mark: one table read per byte finds that out before the walk below.
+  static constexpr auto kMarkBytes = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+      const char c = static_cast<char>(b);
+      t[b] = c == ',' || c == '.' || kOpeningMarks.contains(c);
+    }
+    return t;
+  }();
+  if (!replaced) {
+    std::uint8_t any = 0;
+    for (char c : input) any |= kMarkBytes[static_cast<unsigned char>(c)];
+    if (any == 0) {
+      if (marked_) marks_.fill(0);
+      marked_ = false;
+      quote_marks_ = false;
+      return;
+    }
+  }
+  marks_.fill(0);
+  marked_ = true;
+  quote_marks_ = false;
   // Bytes that belong to a word, with the marks that may open a nickname
   // told apart: the loop below reads one table entry for most bytes.
   enum : std::uint8_t { kWordByte = 1, kOpening = 2 };
@@ -1000,7 +1032,6 @@ void TLxNameParser::MarkWords(bool replaced) {
   // dropped, periods are dropped, and blanks, commas and semicolons split the
   // words. So word k is known without comparing texts, and the raw line still
   // shows the commas between words and the periods inside them.
-  const std::string_view input = std::string_view(Input).substr(0, TLxSource::kMaxText);
   bool afterSeparator = true;  // leading separators are dropped too
   bool inWord = false;
   int k = 0;

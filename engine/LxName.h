@@ -237,6 +237,8 @@ class TLxNameParser : public TLxBaseParser {
   // The marks of the whole line, for the word list detection rebuilds.
   std::array<std::uint8_t, TLxSource::kMaxWords + 2> line_marks_{};
   bool quote_marks_ = false;  // the line holds a mark that may open a nickname
+  // False when no word carries a mark (marks_ all clear): nothing to move.
+  bool marked_ = false;
   // Look-up results by word number (entries_[i] for word i, valid when bit
   // i-1 of looked_up_ is set); DeleteWords moves them with the words.
   std::array<const TLxNameIndex::Entry*, TLxSource::kMaxWords + 2> entries_{};

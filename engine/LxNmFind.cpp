@@ -135,10 +135,14 @@ const TLxNameIndex::Entry* TLxNameIndex::Find(std::string_view word) const {
   if (slots_.empty()) return nullptr;
   word = word.substr(0, Str41::capacity());
   const TLxKeyCode code = KeyCodeOf(word);
+  const Entry* const slots = slots_.data();
   for (std::size_t i = code.hash & mask_;; i = (i + 1) & mask_) {
-    const Entry& slot = slots_[i];
+    const Entry& slot = slots[i];
     if (slot.key == 0) return nullptr;
-    if (Matches(slot, word, code)) return &slot;
+    // Head and length settle almost every slot without reading the key.
+    if (slot.head == code.head && slot.length == word.size() &&
+        (word.size() <= 8 || Matches(slot, word, code)))
+      return &slot;
   }
 }
 

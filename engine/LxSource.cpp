@@ -1,6 +1,7 @@
 #include "LxSource.h"
 
 #include "LxConst.h"
+#include "LxUtils.h"
 
 #include <algorithm>
 #include <cstring>
@@ -60,7 +61,10 @@ void TLxSource::SetText(std::string_view s) {
   if (s.size() > kMaxText) s = s.substr(0, kMaxText);
   if (!dirty_ && s == GetText()) return;
   dirty_ = false;
-  SplitText(CleanInto(s, text_));
+  int words = 0;
+  const int len = Clean<true>(s, text_, word_table_, &words);
+  text_length_ = static_cast<std::uint8_t>(len);
+  word_count_ = static_cast<std::uint8_t>(words);
 }
 
 void TLxSource::CleanText(char* text, char* scratch) const {
@@ -69,6 +73,15 @@ void TLxSource::CleanText(char* text, char* scratch) const {
 }
 
 int TLxSource::CleanInto(std::string_view in, char* out) const {
+  return Clean<false>(in, out, nullptr, nullptr);
+}
+
+template <bool kSplit>
+int TLxSource::Clean(std::string_view in, char* out, std::uint8_t* table, int* words) const {
+  const auto entry = [table](int i, int start, int length) {
+    table[2 * i - 2] = static_cast<std::uint8_t>(start);
+    table[2 * i - 1] = static_cast<std::uint8_t>(length);
+  };
   const std::size_t end = std::min<std::size_t>(in.size(), kMaxText);
   const std::uint8_t separators = SeparatorKinds();
   std::size_t p = 0;
@@ -77,13 +90,32 @@ int TLxSource::CleanInto(std::string_view in, char* out) const {
   // Of a run of separators only the first is kept; a dropped removable
   // character does not end the run.
   bool afterSeparator = false;
-  const std::uint8_t special = separators | kRemovable;  // NUL among them
+  // Splitting as the text is written: the words found so far, and where the
+  // open one starts (-1 between words).
+  int count = 0;
+  int start = -1;
+  // The table is full and a 65th word begins at n: the text ends there.
+  bool full = false;
+  const std::uint8_t special =
+      separators | kRemovable | (kSplit ? kDelimiter : 0);  // NUL among them
   while (p < end) {
     if ((KindOf(in[p]) & special) == 0) {
-      // Most characters are kept as they are, a word at a time.
-      do {
-        out[n++] = in[p++];
-      } while (p < end && (KindOf(in[p]) & special) == 0);
+      if constexpr (kSplit) {
+        if (start < 0) {
+          if (count == kMaxWords) {
+            full = true;
+            break;
+          }
+          start = n;
+        }
+      }
+      // Most characters are kept as they are, a word at a time: the run is
+      // found first, then copied eight bytes at a time.
+      std::size_t q = p + 1;
+      while (q < end && (KindOf(in[q]) & special) == 0) ++q;
+      MoveDown(out + n, in.data() + p, q - p);
+      n += static_cast<int>(q - p);
+      p = q;
       afterSeparator = false;
       continue;
     }
@@ -92,10 +124,36 @@ int TLxSource::CleanInto(std::string_view in, char* out) const {
     const std::uint8_t kind = KindOf(c);
     const bool separator = (kind & separators) != 0;
     if ((separator && afterSeparator) || (kind & kRemovable) != 0) continue;
+    if constexpr (kSplit) {
+      if ((kind & kDelimiter) != 0) {
+        if (start >= 0) {
+          entry(++count, start, n - start);
+          start = -1;
+        }
+      } else if (start < 0) {
+        if (count == kMaxWords) {
+          full = true;
+          break;
+        }
+        start = n;
+      }
+    }
     out[n++] = c;
     afterSeparator = separator;
   }
-  while (n > 1 && (KindOf(out[n - 1]) & separators) != 0) --n;
+  if constexpr (kSplit) {
+    if (start >= 0) entry(++count, start, n - start);
+  }
+  if (!full)
+    while (n > 1 && (KindOf(out[n - 1]) & separators) != 0) --n;
+  if constexpr (kSplit) {
+    // The end trimmed as SplitText trims it, and the words cut back to it.
+    while (n > 0 && (KindOf(out[n - 1]) & kDelimiter) != 0) --n;
+    while (count > 0 && table[2 * count - 2] >= n) --count;
+    if (count > 0 && table[2 * count - 2] + table[2 * count - 1] > n)
+      table[2 * count - 1] = static_cast<std::uint8_t>(n - table[2 * count - 2]);
+    *words = count;
+  }
   out[n] = '\0';
   return n;
 }
@@ -211,7 +269,7 @@ void TLxSource::EraseWords(int i, int n) {
   const int start = i == 1 ? 0 : word_table_[2 * i - 2];
   const int next = word_table_[2 * last];
   const int removed = next - start;
-  std::memmove(text_ + start, text_ + next, text_length_ - next + 1);
+  MoveDown(text_ + start, text_ + next, text_length_ - next + 1);
   text_length_ = static_cast<std::uint8_t>(text_length_ - removed);
   for (int k = i; k + n <= count; ++k)
     SetEntry(k, word_table_[2 * (k + n) - 2] - removed, word_table_[2 * (k + n) - 1]);

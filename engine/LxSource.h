@@ -164,6 +164,11 @@ class TLxSource {
   void SplitText(int len);
   // Writes the cleaned in (up to a NUL) to out; returns its length.
   int CleanInto(std::string_view in, char* out) const;
+  // CleanInto, and with kSplit the word table of the result as SplitText
+  // makes it (into table, the count into words), in the same pass: a new
+  // line is read once.
+  template <bool kSplit>
+  int Clean(std::string_view in, char* out, std::uint8_t* table, int* words) const;
   // Removes words i..i+n-1 (a valid range) and shifts the table instead of
   // splitting the rest of the text again.
   void EraseWords(int i, int n);

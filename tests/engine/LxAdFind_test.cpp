@@ -101,12 +101,16 @@ TEST(TLxAddressLookupsTest, AContextWithoutRecordsFindsNothing) {
 // The index must answer exactly as the six lookups do: the same items for a
 // word in any case, a word held by several lookups (ST is a suffix of two
 // spellings), words cut at 41 characters, and nothing for other contexts.
+// Its keys are read in pieces of up to 8 bytes, so the words have every
+// length from 1 to 3, 4 to 7, 8, and beyond, some differing only at the end.
 TEST(TLxAddrIndexTest, AgreesWithTheLookups) {
   TempDir dir;
   std::vector<lxtest::FixtureEntry> entries = kEntries;
   const std::string longKey(45, 'X');
   entries.push_back({lx::ctxUnit, longKey, "LONG"});
   entries.push_back({lx::ctxDirectionals, "ST", "S"});
+  entries.push_back({lx::ctxStreetSuffix, "Crossing", "XING"});
+  entries.push_back({lx::ctxStreetNameStd, "FortyFifth", "45TH"});
   const std::string path = lxtest::WriteFixtureDictionary(dir, entries);
   lx::TLxStSuffixSearch suffix(path);
   lx::TLxUnitSearch unit(path);
@@ -119,9 +123,11 @@ TEST(TLxAddrIndexTest, AgreesWithTheLookups) {
   for (TLxSimpleSearch* lookup : all) lookup->LoadFromFile();
   lx::TLxAddrIndex index;
   index.Build(all);
-  const std::string words[] = {"AVENUE",       "avenue", "apt", "North", "POB",
-                               "rfd",          "MT",     "ST",  "AV",    "OTHERCONTEXT",
-                               longKey + "YZ", "",       "MAIN"};
+  const std::string words[] = {"AVENUE",     "avenue",       "apt",          "North",
+                               "POB",        "rfd",          "MT",           "ST",
+                               "AV",         "OTHERCONTEXT", longKey + "YZ", "",
+                               "MAIN",       "CROSSING",     "crossinG",     "CROSSINX",
+                               "fortyfifth", "FORTYFIFTX",   "FORTYFIFTHS",  "N"};
   for (const std::string& word : words) {
     SCOPED_TRACE(word);
     const lx::TLxAddrIndex::Entry* entry = index.Find(word);

@@ -102,4 +102,28 @@ TEST(LxUtilsTest, AccentedLettersOfTheCodePage) {
   EXPECT_EQ(FoldAccent(char(0xE6)), char(0xC6));
 }
 
+// The eight-byte helpers against their one-byte meaning: every byte value
+// through UpCaseEight, every length through LoadUpToEight (whose loads
+// overlap and must give each byte once, in its place).
+TEST(LxUtilsTest, EightBytesAtATime) {
+  for (int b = 0; b < 256; b += 8) {
+    char bytes[8];
+    for (int k = 0; k < 8; ++k) bytes[k] = static_cast<char>(b + k);
+    char upper[8];
+    StoreEight(upper, UpCaseEight(LoadEight(bytes)));
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(upper[k], UpCase(bytes[k])) << b + k;
+    EXPECT_EQ(HasHighByte(LoadEight(bytes)), b >= 128) << b;
+  }
+  const char text[] =
+      "\x81"
+      "Bc\xE9"
+      "EfGh";
+  for (std::size_t n = 0; n <= 8; ++n) {
+    std::uint64_t expected = 0;
+    for (std::size_t k = 0; k < n; ++k)
+      expected |= std::uint64_t{static_cast<unsigned char>(text[k])} << (8 * k);
+    EXPECT_EQ(LoadUpToEight(text, n), expected) << n;
+  }
+}
+
 }  // namespace
