@@ -26,9 +26,10 @@ void TLxCityStParser::CreateLookups() {
   // Built aside and swapped in whole (the reload contract of TLxBaseParser):
   // half a set would answer some states and not others.
   auto state = std::make_unique<TLxStateSearch>(DictionaryPath);
-  state->LoadFromFile();
   auto conv = std::make_unique<TLxStateConvSearch>(DictionaryPath);
-  conv->LoadFromFile();
+  // One pass over the file fills both.
+  TLxBaseSearch* const both[] = {state.get(), conv.get()};
+  LoadLookups(DictionaryPath, both);
   FreeLookups();
   StateLookup = std::move(state);
   StateConvLookup = std::move(conv);

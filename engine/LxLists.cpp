@@ -4,7 +4,6 @@
 #include <cassert>
 #include <cstddef>
 #include <new>
-#include <numeric>
 
 #include "LxConst.h"
 #include "LxUtils.h"
@@ -209,11 +208,19 @@ TLxItem& TLxList::Add(std::string_view key) {
 
 void TLxList::Sort() {
   const std::size_t n = items_.size();
-  std::vector<std::uint32_t> order(n);
-  std::iota(order.begin(), order.end(), 0u);
-  std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
-    return CompareWithPrefix(prefixes_[a], items_[a]->Key, prefixes_[b], items_[b]->Key) < 0;
+  // The prefixes sit beside the indices: most steps never touch an item.
+  struct Entry {
+    std::uint64_t prefix;
+    std::uint32_t index;
+  };
+  std::vector<Entry> entries(n);
+  for (std::size_t i = 0; i < n; ++i) entries[i] = {prefixes_[i], static_cast<std::uint32_t>(i)};
+  std::stable_sort(entries.begin(), entries.end(), [this](const Entry& a, const Entry& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return CompareWithPrefix(a.prefix, items_[a.index]->Key, b.prefix, items_[b.index]->Key) < 0;
   });
+  std::vector<std::uint32_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = entries[i].index;
   sorted_ = true;
   std::vector<ItemPtr> items(n);
   std::vector<std::uint64_t> prefixes(n);
@@ -314,24 +321,42 @@ void LoadLookups(const std::string& path, std::span<TLxBaseSearch* const> lookup
   };
   TLxDictReader reader(path);
   UpdateGuard guard(lookups);
-  // Most records belong to no lookup here: they are skipped on their stored
-  // context, before any decoding.
-  std::vector<std::int32_t> contexts(lookups.size());
-  for (std::size_t i = 0; i < lookups.size(); ++i) contexts[i] = lookups[i]->ContextId();
+  // The lookups of each context, in the order given (a context may feed
+  // several). Most records belong to none of them and are skipped on their
+  // stored context, before any decoding; a context's records mostly come
+  // together, so the group of the last one seen is kept at hand.
+  struct Group {
+    std::int32_t context;
+    std::vector<TLxBaseSearch*> lookups;
+  };
+  std::vector<Group> groups;
+  for (TLxBaseSearch* s : lookups) {
+    const std::int32_t id = s->ContextId();
+    const auto it = std::find_if(groups.begin(), groups.end(),
+                                 [id](const Group& g) { return g.context == id; });
+    if (it == groups.end())
+      groups.push_back({id, {s}});
+    else
+      it->lookups.push_back(s);
+  }
+  const Group* group = nullptr;  // of lastContext, null when no lookup has it
+  std::int32_t lastContext = 0;
+  bool seen = false;
   TLxDictRecord record;
   while (const unsigned char* bytes = reader.NextBytes()) {
     if (!StoredActive(bytes)) continue;
     const std::int32_t context = StoredContextId(bytes);
-    bool decoded = false;
-    for (std::size_t i = 0; i < lookups.size(); ++i) {
-      if (contexts[i] != context) continue;
-      if (!decoded) {
-        DecodeRecord(*reinterpret_cast<const unsigned char(*)[kDictRecordSize]>(bytes), record);
-        UnscrambleRecord(record);
-        decoded = true;
-      }
-      lookups[i]->AddRecord(record);
+    if (!seen || context != lastContext) {
+      seen = true;
+      lastContext = context;
+      const auto it = std::find_if(groups.begin(), groups.end(),
+                                   [context](const Group& g) { return g.context == context; });
+      group = it == groups.end() ? nullptr : &*it;
     }
+    if (group == nullptr) continue;
+    DecodeRecord(*reinterpret_cast<const unsigned char(*)[kDictRecordSize]>(bytes), record);
+    UnscrambleRecord(record);
+    for (TLxBaseSearch* s : group->lookups) s->AddRecord(record);
   }
 }
 
