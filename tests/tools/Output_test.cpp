@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "LxCodePage.h"
+
 namespace {
 
 // JSON strings are tested eight bytes at a time, so each case puts the byte
@@ -112,6 +114,47 @@ TEST(OutputTest, ObjectsOfAnySizeLeaveExactlyTheirBytes) {
   std::string open = "x";
   { lxtool::JsonObject(open).Bool("ok", false); }
   EXPECT_EQ(open, "x{\"ok\":false");
+}
+
+// A row's fields are looked at eight bytes at a time: the byte that forces
+// quotes, a quote to double and a byte to convert stand at the start, inside
+// and at the end of a block and in the tail. Each engine text must come out
+// as its UTF-8 spelling, quoted by the one rule for CSV and TSV.
+TEST(OutputTest, DelimitedFieldsQuoteAndConvertWhereverTheByteStands) {
+  const std::string texts[] = {
+      "",
+      "SMITH",
+      "JOHN Q SMITH JR",
+      "DOE, JOHN",
+      "1234567,",
+      "12345678,",
+      "\"BIG\" BEN LONGER THAN EIGHT",
+      "ABCDEFGH\"",
+      "LINE\nBREAK",
+      "CR\rHERE AND MORE",
+      "TAB\tIN IT",
+      "JOS\xC9",
+      "MU\xD1OZ GARC\xCD"
+      "A, \"EL\" \x80",
+      "\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9",
+  };
+  for (char delimiter : {',', '\t'}) {
+    std::string row, want;
+    {
+      lxtool::DelimitedRow r(row, delimiter);
+      for (const std::string& t : texts) r.Text(t);
+      r.Field("raw \"bytes\"\xFF");
+      r.End();
+    }
+    for (const std::string& t : texts) {
+      if (&t != texts) want += delimiter;
+      lxtool::AppendDelimitedField(want, delimiter, lx::AnsiToUtf8(t));
+    }
+    want += delimiter;
+    lxtool::AppendDelimitedField(want, delimiter, "raw \"bytes\"\xFF");
+    want += '\n';
+    EXPECT_EQ(row, want) << (delimiter == '\t' ? "TSV" : "CSV");
+  }
 }
 
 }  // namespace

@@ -122,18 +122,39 @@ void TableWriter::WriteRow(std::string_view row) {
   out_.Write(line_);
 }
 
-void AppendDelimitedField(std::string& out, char delimiter, std::string_view f) {
-  bool plain = true;
-  for (char c : f) {
-    // Every character that forces quotes is below 0x40 (a letter delimiter aside).
-    if (static_cast<unsigned char>(c) < 0x40 || c == delimiter) {
-      if (c == delimiter || c == '"' || c == '\n' || c == '\r') {
-        plain = false;
-        break;
-      }
-    }
+namespace {
+
+// Whether any of eight bytes is the delimiter, a quote or a line break: the
+// bytes that make a CSV/TSV field need quotes.
+bool NeedsQuotes(std::uint64_t w, std::uint64_t delimiters) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+  const auto anyZero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+  return (anyZero(w ^ delimiters) | anyZero(w ^ (kOnes * '"')) | anyZero(w ^ (kOnes * '\n')) |
+          anyZero(w ^ (kOnes * '\r'))) != 0;
+}
+
+bool IsPlainField(std::string_view f, char delimiter) {
+  const std::uint64_t delimiters = 0x0101010101010101ULL * static_cast<unsigned char>(delimiter);
+  std::size_t i = 0;
+  for (; i + 8 <= f.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, f.data() + i, 8);
+    if (NeedsQuotes(w, delimiters)) return false;
   }
-  if (plain) {
+  for (; i < f.size(); ++i) {
+    const char c = f[i];
+    // Every byte that forces quotes is below 0x40 (a letter delimiter aside).
+    if ((static_cast<unsigned char>(c) < 0x40 || c == delimiter) &&
+        (c == delimiter || c == '"' || c == '\n' || c == '\r'))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void AppendDelimitedField(std::string& out, char delimiter, std::string_view f) {
+  if (IsPlainField(f, delimiter)) {
     out += f;
     return;
   }
@@ -307,48 +328,47 @@ void AppendJsonEngineText(std::string& out, std::string_view s) {
   AppendJson<true>(out, s);
 }
 
-// An object is written into a buffer of its thread's own, kept from object
-// to object so that writing needs neither allocation nor zero-filling, and
-// appended to out in one piece when it closes or goes. Objects open inside
-// open objects (a member's value built first) take the next buffer.
 namespace {
 
-struct JsonBuffers {
+struct TextBuffers {
   std::deque<std::string> buffers;  // a deque: growing it moves no buffer
   std::size_t open = 0;
 };
-thread_local JsonBuffers jsonBuffers;
+thread_local TextBuffers textBuffers;
 
 }  // namespace
 
-JsonObject::JsonObject(std::string& out)
+BufferedText::BufferedText(std::string& out)
     : out_(out), buffer_([]() -> std::string& {
-        JsonBuffers& b = jsonBuffers;
+        TextBuffers& b = textBuffers;
         if (b.buffers.size() <= b.open) b.buffers.emplace_back(4 * kSpare, '\0');
         return b.buffers[b.open++];
       }()) {
   p_ = buffer_.data();
   end_ = p_ + buffer_.size();
-  *p_++ = '{';
 }
 
-JsonObject::~JsonObject() {
+BufferedText::~BufferedText() {
   Finish();
 }
 
-void JsonObject::Finish() {
-  if (!p_) return;
+void BufferedText::Finish() {
+  if (!end_) return;
   out_.append(buffer_.data(), static_cast<std::size_t>(p_ - buffer_.data()));
   p_ = end_ = nullptr;
-  --jsonBuffers.open;
+  --textBuffers.open;
 }
 
-char* JsonObject::Grow(std::size_t n) {
+char* BufferedText::Grow(std::size_t n) {
   const std::size_t used = static_cast<std::size_t>(p_ - buffer_.data());
   buffer_.resize(std::max(2 * buffer_.size(), used + n + kSpare));
   p_ = buffer_.data() + used;
   end_ = buffer_.data() + buffer_.size();
   return p_;
+}
+
+JsonObject::JsonObject(std::string& out) : BufferedText(out) {
+  *p_++ = '{';
 }
 
 char* JsonObject::PutEngineText(char* p, std::string_view s) {
@@ -404,6 +424,58 @@ void JsonObject::Raw(std::string_view name, std::string_view json) {
 }
 void JsonObject::Close() {
   *Room(1) = '}';
+  ++p_;
+  Finish();
+}
+
+// A field is looked at once for a byte that forces quotes, then copied, its
+// quotes doubled and (engine text) its bytes from 0x80 on converted.
+template <bool kEngine>
+void DelimitedRow::Put(std::string_view s) {
+  const bool quoted = !IsPlainField(s, delimiter_);
+  // Three bytes of UTF-8 at most for each byte, two for a doubled quote.
+  char* p = Room(3 * s.size() + 3);
+  if (!first_) *p++ = delimiter_;
+  first_ = false;
+  if (quoted) *p++ = '"';
+  const char* in = s.data();
+  const char* const end = in + s.size();
+  while (in < end) {
+    if (end - in >= 8) {
+      const auto w = Load<std::uint64_t>(in);
+      // Engine text: only bytes from 0x80 on change; a quoted field's quotes too.
+      if ((!kEngine || (w & 0x8080808080808080ULL) == 0) &&
+          (!quoted || !NeedsQuotes(w, 0x0101010101010101ULL * '"'))) {
+        std::memcpy(p, &w, 8);
+        p += 8;
+        in += 8;
+        continue;
+      }
+    }
+    const auto b = static_cast<unsigned char>(*in++);
+    if (kEngine && b >= 0x80) {
+      const Utf8Spelling& u = HighBytesAsUtf8()[b - 0x80];
+      std::memcpy(p, u.data() + 1, 3);
+      p += u[0];
+    } else {
+      if (b == '"') *p++ = '"';
+      *p++ = static_cast<char>(b);
+    }
+  }
+  if (quoted) *p++ = '"';
+  p_ = p;
+}
+
+void DelimitedRow::Field(std::string_view utf8) {
+  Put<false>(utf8);
+}
+
+void DelimitedRow::Text(std::string_view engine) {
+  Put<true>(engine);
+}
+
+void DelimitedRow::End() {
+  *Room(1) = '\n';
   ++p_;
   Finish();
 }

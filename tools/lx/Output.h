@@ -20,6 +20,31 @@ namespace lxtool {
 // rows, longer cells cut).
 enum class OutputFormat { Csv, Tsv, Jsonl, Table };
 
+// Text written into a buffer of its thread's own, kept from one use to the
+// next so that writing needs neither allocation nor zero-filling, and appended
+// to out in one piece when done (or when the writer goes). Writers open at
+// the same time on one thread finish in the reverse order of their opening.
+class BufferedText {
+ public:
+  BufferedText(const BufferedText&) = delete;
+  BufferedText& operator=(const BufferedText&) = delete;
+
+ protected:
+  static constexpr std::size_t kSpare = 1024;
+  explicit BufferedText(std::string& out);
+  ~BufferedText();
+  // Where n more bytes can be written.
+  char* Room(std::size_t n) { return static_cast<std::size_t>(end_ - p_) >= n ? p_ : Grow(n); }
+  void Finish();
+  char* p_ = nullptr;  // where the next byte goes
+
+ private:
+  char* Grow(std::size_t n);
+  std::string& out_;
+  std::string& buffer_;
+  char* end_ = nullptr;
+};
+
 // One of the program's own member names, rendered once with its quotes and
 // colon and padded, so that writing it is a few fixed-size moves.
 class JsonKey {
@@ -34,14 +59,10 @@ class JsonKey {
 };
 
 // Writes one JSON object's members. Member names are UTF-8. The object reaches
-// out when it closes (or goes, which leaves it unclosed); objects open at the
-// same time on one thread close in the reverse order of their opening.
-class JsonObject {
+// out when it closes (or goes, which leaves it unclosed).
+class JsonObject : private BufferedText {
  public:
   explicit JsonObject(std::string& out);
-  ~JsonObject();
-  JsonObject(const JsonObject&) = delete;
-  JsonObject& operator=(const JsonObject&) = delete;
   void String(std::string_view name, std::string_view utf8);
   // A string member from the engine's single-byte text, written as UTF-8.
   // name is one of the program's own member names, which need no escaping.
@@ -63,15 +84,11 @@ class JsonObject {
   void Close();
 
  private:
-  static constexpr std::size_t kSpare = 1024;
   // The most one byte of a value becomes in a JSON string: \u00XX.
   static constexpr std::size_t kMaxJsonBytesPerByte = 6;
   // Writes the engine's single-byte text s as a JSON string at p, which has
   // room for kMaxJsonBytesPerByte bytes per byte of s and two more.
   static char* PutEngineText(char* p, std::string_view s);
-  // Where n more bytes can be written.
-  char* Room(std::size_t n) { return static_cast<std::size_t>(end_ - p_) >= n ? p_ : Grow(n); }
-  char* Grow(std::size_t n);
   // Writes the separator and the name, with room for valueRoom bytes after;
   // returns where the value goes.
   void Name(std::string_view name, std::size_t valueRoom);
@@ -95,11 +112,24 @@ class JsonObject {
     *p++ = ':';
     return p;
   }
-  void Finish();
-  std::string& out_;
-  std::string& buffer_;  // where the object is written until it closes
-  char* p_ = nullptr;    // where the next byte goes
-  char* end_ = nullptr;
+  bool first_ = true;
+};
+
+// Writes one CSV (comma) or TSV (tab) row: each field quoted when it holds
+// the delimiter, a quote or a line break. The row reaches out at End (or
+// when the writer goes, without its line break).
+class DelimitedRow : private BufferedText {
+ public:
+  DelimitedRow(std::string& out, char delimiter) : BufferedText(out), delimiter_(delimiter) {}
+  void Field(std::string_view utf8);
+  // A field from the engine's single-byte text, written as UTF-8.
+  void Text(std::string_view engine);
+  void End();
+
+ private:
+  template <bool kEngine>
+  void Put(std::string_view s);
+  char delimiter_;
   bool first_ = true;
 };
 

@@ -151,7 +151,7 @@ struct alignas(64) Worker {
   std::vector<std::string> utf8Store;
   std::vector<std::string_view> utf8;
   std::vector<std::string> row;
-  std::string inputUtf8;
+  std::string inputUtf8, flagsText;
   InputRecord rec;
   Flags flags;
   RecordFlagFinder finder;
@@ -270,19 +270,19 @@ struct alignas(64) Worker {
       batch.output += '\n';
       return;
     }
-    utf8.resize(values.size() + 1);
-    if (utf8Store.size() < values.size() + 1) utf8Store.resize(values.size() + 1);
-    for (std::size_t i = 0; i < values.size(); ++i)
-      utf8[i] = EngineTextAsUtf8(values[i], utf8Store[i]);
     // The flags as the last column: names a blank apart.
-    std::string& all = utf8Store[values.size()];
+    std::string& all = flagsText;
     all.clear();
     for (std::size_t i = 0; i < flags.count; ++i) {
       if (i) all += ' ';
       all += flags.names[i];
     }
-    utf8[values.size()] = all;
     if (o.format == OutputFormat::Table) {
+      utf8.resize(values.size() + 1);
+      if (utf8Store.size() < values.size()) utf8Store.resize(values.size());
+      for (std::size_t i = 0; i < values.size(); ++i)
+        utf8[i] = EngineTextAsUtf8(values[i], utf8Store[i]);
+      utf8[values.size()] = all;
       row.clear();
       if (!o.dropInput) row = rec.fields;
       if (selected.empty()) {
@@ -293,21 +293,21 @@ struct alignas(64) Worker {
       AppendTableRow(batch.output, row);
       return;
     }
-    const char delimiter = o.format == OutputFormat::Tsv ? '\t' : ',';
-    bool first = true;
-    auto put = [&](std::string_view f) {
-      if (!first) batch.output += delimiter;
-      first = false;
-      AppendDelimitedField(batch.output, delimiter, f);
-    };
+    DelimitedRow out(batch.output, o.format == OutputFormat::Tsv ? '\t' : ',');
     if (!o.dropInput)
-      for (const std::string& f : rec.fields) put(f);
+      for (const std::string& f : rec.fields) out.Field(f);
+    const auto put = [&](std::size_t i) {
+      if (i < values.size())
+        out.Text(values[i]);
+      else
+        out.Field(all);
+    };
     if (selected.empty()) {
-      for (std::string_view v : utf8) put(v);
+      for (std::size_t i = 0; i <= values.size(); ++i) put(i);
     } else {
-      for (std::size_t i : selected) put(utf8[i]);
+      for (std::size_t i : selected) put(i);
     }
-    batch.output += '\n';
+    out.End();
   }
 };
 
