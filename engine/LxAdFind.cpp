@@ -48,7 +48,7 @@ void TLxAddrIndex::Build(const std::array<TLxSimpleSearch*, kAddrLookupCount>& l
       const TLxItem& item = list.Item(i);
       const std::string_view key = item.Key.view();
       lengths_[FirstByte(key)] |= std::uint64_t{1} << key.size();
-      const Code code = CodeOf(key);
+      const TLxKeyCode code = KeyCodeOf(key);
       std::size_t k = code.hash & mask_;
       while (slots_[k].entry != 0 && !Matches(slots_[k], key, code)) k = (k + 1) & mask_;
       if (slots_[k].entry == 0) {

@@ -16,7 +16,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -84,7 +83,7 @@ class TLxAddrIndex {
   const Entry* Find(std::string_view word) const {
     word = word.substr(0, kKeyLength);
     if (((lengths_[FirstByte(word)] >> word.size()) & 1) == 0) return nullptr;
-    const Code code = CodeOf(word);
+    const TLxKeyCode code = KeyCodeOf(word);
     for (std::size_t k = code.hash & mask_;; k = (k + 1) & mask_) {
       const Slot& slot = slots_[k];
       if (slot.entry == 0) return nullptr;
@@ -101,58 +100,12 @@ class TLxAddrIndex {
     std::uint32_t entry = 0;   // index into entries_ + 1
     std::uint32_t length = 0;  // key length
   };
-  // A key's first 8 bytes folded (zero-padded) and a hash of all its folded
-  // bytes and its length.
-  struct Code {
-    std::uint64_t head;
-    std::uint64_t hash;
-  };
-
   // The first byte of s folded as the keys are (0 for an empty s).
   static std::size_t FirstByte(std::string_view s) {
     const auto b = s.empty() ? 0u : static_cast<unsigned char>(s[0]);
     return (b >= 'a' && b <= 'z') ? b - 32u : b;
   }
-  // ASCII a to z of the 8 bytes upper-cased at once; other bytes unchanged.
-  static std::uint64_t FoldChunk(std::uint64_t x) {
-    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-    const std::uint64_t heptets = x & kLow7;
-    const std::uint64_t atLeastA = heptets + 0x1F1F1F1F1F1F1F1Full;  // high bit: >= 'a'
-    const std::uint64_t aboveZ = heptets + 0x0505050505050505ull;    // high bit: > 'z'
-    return x ^ ((atLeastA & ~aboveZ & ~x & kHigh) >> 2);
-  }
-  // The first min(n, 8) bytes at p, the first in the lowest byte, zero-padded:
-  // two overlapping loads instead of a loop over the bytes (n > 0).
-  static std::uint64_t LoadChunk(const char* p, std::size_t n) {
-    if (n >= 8) return Load<std::uint64_t>(p);
-    if (n >= 4) {
-      const std::uint64_t low = Load<std::uint32_t>(p);
-      const std::uint64_t high = Load<std::uint32_t>(p + n - 4);
-      return low | high << (8 * (n - 4));
-    }
-    const auto byte = [p](std::size_t i) {
-      return std::uint64_t{static_cast<unsigned char>(p[i])};
-    };
-    return byte(0) | byte(n / 2) << (8 * (n / 2)) | byte(n - 1) << (8 * (n - 1));
-  }
-  template <class T>
-  static T Load(const char* p) {
-    T x;
-    std::memcpy(&x, p, sizeof x);
-    return x;
-  }
-  static Code CodeOf(std::string_view key) {
-    const std::size_t n = key.size();
-    const std::uint64_t head = n == 0 ? 0 : FoldChunk(LoadChunk(key.data(), n));
-    std::uint64_t h = (head ^ (n * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull;
-    for (std::size_t i = 8; i < n; i += 8) {
-      h ^= FoldChunk(LoadChunk(key.data() + i, n - i));
-      h *= 0xC4CEB9FE1A85EC53ull;
-    }
-    return {head, h ^ (h >> 31)};
-  }
-  bool Matches(const Slot& slot, std::string_view key, const Code& code) const {
+  bool Matches(const Slot& slot, std::string_view key, const TLxKeyCode& code) const {
     if (slot.head != code.head || slot.length != key.size()) return false;
     return key.size() <= 8 || CompareKeys(keys_[slot.entry - 1].substr(8), key.substr(8)) == 0;
   }

@@ -29,6 +29,8 @@ bool IsCapital(char c) {
 
 // 21ST, 2ND, 3RD, 4TH, 22D: a number with an ordinal ending names a street or a floor.
 bool IsOrdinalWord(std::string_view w) {
+  // Most words asked about are plain numbers.
+  if (w.empty() || IsDigit(w.back())) return false;
   std::size_t k = 0;
   while (k < w.size() && IsDigit(w[k])) ++k;
   if (k == 0) return false;
@@ -41,17 +43,12 @@ bool IsLetterCode(std::string_view w) {
   return !w.empty() && w.size() <= 3 && std::all_of(w.begin(), w.end(), IsCapital);
 }
 
-// Some byte of s lies above 127 (read 8 bytes at a time: most lines have none).
-bool HasHighByte(std::string_view s) {
+// Some byte of s lies above 127, read 8 bytes at a time: most lines have none.
+bool AnyHighByte(std::string_view s) {
   std::uint64_t any = 0;
   std::size_t k = 0;
-  for (; k + 8 <= s.size(); k += 8) {
-    std::uint64_t chunk;
-    std::memcpy(&chunk, s.data() + k, 8);
-    any |= chunk;
-  }
-  for (; k < s.size(); ++k) any |= static_cast<unsigned char>(s[k]);
-  return (any & 0x8080808080808080ull) != 0;
+  for (; k + 8 <= s.size(); k += 8) any |= LoadEight(s.data() + k);
+  return HasHighByte(any | LoadUpToEight(s.data() + k, s.size() - k));
 }
 
 // Trim(s) inline: the keys trim the right-aligned parts of every line (a
@@ -229,20 +226,24 @@ void TLxAddressParser::SetInput(std::string_view text) {
   // Under the extended rules accented letters are upper-cased too and looked
   // up with their accents folded; only bytes above 127 can be such letters.
   bool accents = false;
-  if (extended && HasHighByte(Input)) {
+  if (extended && AnyHighByte(Input)) {
     for (char& c : Input)
       if ((c & 0x80) != 0) c = UpCaseLatin(c);
     accents = true;
   }
   FoldingAccents = accents;
   Source.SetText(Input);
-  // The highway contract pairs are tried only on lines that can hold them.
-  const std::string_view in(Input);
-  const bool contract = extended && (in.find("CONTRACT") != std::string_view::npos ||
-                                     in.find("HC R") != std::string_view::npos);
-  if (contract) std::swap(Source.Replacements, ExtendedPairs);
-  if (PhraseBegins()) Source.ApplyReplacements();
-  if (contract) std::swap(Source.Replacements, ExtendedPairs);
+  // Nearly no line has a word that begins a phrase of either set (the
+  // extended pairs hold the others); the highway contract pairs are tried
+  // only on lines that can hold them.
+  if (PhraseBegins(ExtendedPairs)) {
+    const std::string_view in(Input);
+    const bool contract = extended && (in.find("CONTRACT") != std::string_view::npos ||
+                                       in.find("HC R") != std::string_view::npos);
+    if (contract) std::swap(Source.Replacements, ExtendedPairs);
+    if (PhraseBegins(Source.Replacements)) Source.ApplyReplacements();
+    if (contract) std::swap(Source.Replacements, ExtendedPairs);
+  }
   ForgetWords();
   if (SplitTokens(SplitText)) {
     Input.assign(SplitText.view());
@@ -255,7 +256,7 @@ void TLxAddressParser::SetInput(std::string_view text) {
   Parse();
 }
 
-bool TLxAddressParser::PhraseBegins() const {
+bool TLxAddressParser::PhraseBegins(const TLxReplaceList& pairs) const {
   // A phrase is replaced only where a word begins with it, so a line in which
   // no word does (nearly every line) needs no search per phrase.
   const std::string_view text = Source.GetText();
@@ -263,7 +264,7 @@ bool TLxAddressParser::PhraseBegins() const {
     const int length = std::min(Source.WordLength(k), 63);
     const std::string_view rest = text.substr(static_cast<std::size_t>(Source.WordStart(k)));
     if (((PhraseStarts[static_cast<unsigned char>(rest.front())] >> length) & 1) == 0) continue;
-    for (const TLxReplaceData& pair : Source.Replacements)
+    for (const TLxReplaceData& pair : pairs)
       if (!pair.Source.empty() && rest.starts_with(pair.Source.view())) return true;
   }
   return false;
@@ -519,7 +520,7 @@ void TLxAddressParser::ExtractHouseNumber() {
     HouseSuffix = Word(1)[0];
     DeleteWord(1);
   }
-  if (Source.WordCount() > 0 && Word(1).find('/') != std::string_view::npos) {
+  if (Source.WordCount() > 0 && std::ranges::any_of(Word(1), [](char c) { return c == '/'; })) {
     Fraction = Word(1);
     DeleteWord(1);
   }
@@ -644,10 +645,11 @@ void TLxAddressParser::ExtractTrailingUnit() {
 
 void TLxAddressParser::StandardizeStreetName() {
   if (StreetName.empty()) return;
-  // The name is most often the whole of what the stages left in Source
-  // (the same text splits into the same words): when none of those words has
-  // a standard form, the name stays as it is without splitting it again.
-  bool standard = StreetName.view() != Source.GetText();
+  // The name is what the stages left in Source, cut at 60: most often all of
+  // it (the same length), and then it splits into the same words. When none
+  // of those words has a standard form, the name stays as it is without
+  // splitting it again.
+  bool standard = StreetName.size() != Source.GetText().size();
   for (int k = 1; k <= Source.WordCount() && !standard; ++k) standard = IsAt(alStreetStd, k);
   if (standard) {
     StdSource.SetText(StreetName);

@@ -165,8 +165,8 @@ class TLxAddressParser : public TLxBaseParser {
   bool StreetFollows(int from);
   bool FloorValue(std::string_view w);
   bool IsMarkerAt(int i);
-  // Some word of Source begins with the phrase of a replacement pair.
-  bool PhraseBegins() const;
+  // Some word of Source begins with the phrase of one of the pairs.
+  bool PhraseBegins(const TLxReplaceList& pairs) const;
 
   // Takes box and route, then moves the street part at the end of the line
   // into trail.
