@@ -1,6 +1,7 @@
 #include "LxName.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 #include <tuple>
 
@@ -987,20 +988,11 @@ Str255 TLxNameParser::CompoundSalutation() const {
 void TLxNameParser::MarkWords(bool replaced) {
   static constexpr CharSet kOpeningMarks("\"'([\x91\x93");
   const std::string_view input = std::string_view(Input).substr(0, TLxSource::kMaxText);
-  // Most lines hold no comma, period or opening mark, and then no word gets
-  // a mark: one table read per byte finds that out before the walk below.
-  static constexpr auto kMarkBytes = [] {
-    std::array<std::uint8_t, 256> t{};
-    for (int b = 0; b < 256; ++b) {
-      const char c = static_cast<char>(b);
-      t[b] = c == ',' || c == '.' || kOpeningMarks.contains(c);
-    }
-    return t;
-  }();
   if (!replaced) {
-    std::uint8_t any = 0;
-    for (char c : input) any |= kMarkBytes[static_cast<unsigned char>(c)];
-    if (any == 0) {
+    // Most lines hold no comma, period or opening mark, and then no word
+    // gets a mark. The walk below ends at a NUL as this search does.
+    const std::size_t first = std::strcspn(Input.c_str(), ",.\"'([\x91\x93");
+    if (first >= input.size() || Input[first] == '\0') {
       if (marked_) marks_.fill(0);
       marked_ = false;
       quote_marks_ = false;

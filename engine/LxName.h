@@ -77,9 +77,15 @@ struct TLxNameRec {
     NameResult = nrUnknown;
     Gender = 'U';
     GenderLevel = '9';
-    for (Str30* part : {&CareOf, &Prefix, &First, &Middle, &Suffix, &ProfTitle, &Nickname})
-      part->clear();
+    // Field by field: every parse resets its records.
+    CareOf.clear();
+    Prefix.clear();
+    First.clear();
+    Middle.clear();
     Last.clear();
+    Suffix.clear();
+    ProfTitle.clear();
+    Nickname.clear();
   }
 };
 

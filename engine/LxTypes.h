@@ -1,6 +1,8 @@
 // Shared value types of the engine: the fixed-capacity short string every field
 // width is expressed in, the 256-bit character set the tokenizer and the string
-// utilities test membership with, and the one exception type the engine throws.
+// utilities test membership with, and the one exception type the engine throws;
+// with them the eight-byte loads and the short inline move that short strings
+// and the tokenizer copy their bytes with.
 //
 // Short strings never allocate and never fail: text longer than the capacity is
 // cut on assignment or append, which is how every result field of the parsers
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +22,43 @@
 #include <string_view>
 
 namespace lx {
+
+// Eight bytes at a time, for the loops every line runs through: the first
+// byte in the lowest bits, whatever the machine's byte order.
+inline std::uint64_t LoadEight(const char* p) {
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
+  return x;
+}
+inline void StoreEight(char* p, std::uint64_t x) {
+  if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
+  std::memcpy(p, &x, 8);
+}
+// memmove of n bytes to an address at or before from, inline: the engine
+// moves a few bytes at a time, many times per line. Every byte is read
+// before the place it sits is written, and nothing past the n bytes is.
+inline void MoveDown(char* to, const char* from, std::size_t n) {
+  if (n >= 8) {
+    const std::uint64_t tail = LoadEight(from + n - 8);
+    for (std::size_t k = 0; k + 8 <= n; k += 8) StoreEight(to + k, LoadEight(from + k));
+    StoreEight(to + n - 8, tail);
+  } else if (n >= 4) {
+    std::uint32_t head;
+    std::uint32_t tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n > 0) {
+    const char first = from[0];
+    const char middle = from[n / 2];
+    const char last = from[n - 1];
+    to[0] = first;
+    to[n / 2] = middle;
+    to[n - 1] = last;
+  }
+}
 
 template <std::size_t N>
 class ShortString {
@@ -42,13 +82,15 @@ class ShortString {
 
   // Keeps the first N characters of s.
   constexpr void assign(std::string_view s) {
-    length_ = static_cast<std::uint8_t>(std::min(s.size(), N));
-    std::copy_n(s.data(), length_, data_.data());
+    const std::size_t n = std::min(s.size(), N);
+    // s may be a part of this string, which then lies at or after data_.
+    Copy(data_.data(), s.data(), n);
+    length_ = static_cast<std::uint8_t>(n);
   }
   // Appends what still fits; the rest is cut.
   constexpr ShortString& append(std::string_view s) {
     const std::size_t n = std::min(s.size(), N - length_);
-    std::copy_n(s.data(), n, data_.data() + length_);
+    Copy(data_.data() + length_, s.data(), n);
     length_ = static_cast<std::uint8_t>(length_ + n);
     return *this;
   }
@@ -105,6 +147,14 @@ class ShortString {
   }
 
  private:
+  // Texts are short: an inline move beats a library call.
+  static constexpr void Copy(char* to, const char* from, std::size_t n) {
+    if (std::is_constant_evaluated())
+      std::copy_n(from, n, to);
+    else
+      MoveDown(to, from, n);
+  }
+
   std::uint8_t length_ = 0;
   // Only the first length_ bytes are meaningful; the rest is left uninitialised so
   // that making and returning short strings costs no more than their text.

@@ -4,7 +4,6 @@
 // allocate, and a result longer than 255 characters is cut.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -52,18 +51,6 @@ constexpr char LowCaseLatin(char c) {
   if (u == 0x9F) return static_cast<char>(0xFF);
   return LowCase(c);
 }
-// Eight bytes at a time, for the loops every line runs through: the first
-// byte in the lowest bits, whatever the machine's byte order.
-inline std::uint64_t LoadEight(const char* p) {
-  std::uint64_t x;
-  std::memcpy(&x, p, 8);
-  if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
-  return x;
-}
-inline void StoreEight(char* p, std::uint64_t x) {
-  if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
-  std::memcpy(p, &x, 8);
-}
 // The n (at most 8) bytes at p as LoadEight lays them out, zero-padded,
 // reading no byte past them: two overlapping loads from 4 bytes on, and the
 // first, middle and last byte below (for 1 to 3 bytes they are all of them).
@@ -84,30 +71,6 @@ inline std::uint64_t LoadUpToEight(const char* p, std::size_t n) {
   if (n == 0) return 0;
   const auto byte = [p](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
   return byte(0) | (byte(n / 2) << (8 * (n / 2))) | (byte(n - 1) << (8 * (n - 1)));
-}
-// memmove of n bytes to an address at or before from, inline: the engine
-// moves a few bytes at a time, many times per line. Every byte is read
-// before the place it sits is written, and nothing past the n bytes is.
-inline void MoveDown(char* to, const char* from, std::size_t n) {
-  if (n >= 8) {
-    const std::uint64_t tail = LoadEight(from + n - 8);
-    for (std::size_t k = 0; k + 8 <= n; k += 8) StoreEight(to + k, LoadEight(from + k));
-    StoreEight(to + n - 8, tail);
-  } else if (n >= 4) {
-    std::uint32_t head;
-    std::uint32_t tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + n - 4, &tail, 4);
-  } else if (n > 0) {
-    const char first = from[0];
-    const char middle = from[n / 2];
-    const char last = from[n - 1];
-    to[0] = first;
-    to[n / 2] = middle;
-    to[n - 1] = last;
-  }
 }
 // UpCase of eight bytes at once: a to z upper-cased, every other byte as it is.
 constexpr std::uint64_t UpCaseEight(std::uint64_t x) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 using namespace lx;
@@ -123,6 +125,19 @@ TEST(LxUtilsTest, EightBytesAtATime) {
     for (std::size_t k = 0; k < n; ++k)
       expected |= std::uint64_t{static_cast<unsigned char>(text[k])} << (8 * k);
     EXPECT_EQ(LoadUpToEight(text, n), expected) << n;
+  }
+  // MoveDown as memmove, for every length to 20 and every distance down to
+  // 9 (0: in place), overlapping or not.
+  for (std::size_t n = 0; n <= 20; ++n) {
+    for (std::size_t down = 0; down <= 9; ++down) {
+      char moved[32];
+      char expected[32];
+      for (std::size_t k = 0; k < sizeof moved; ++k) moved[k] = expected[k] = char('a' + k);
+      MoveDown(moved + 10 - down, moved + 10, n);
+      std::memmove(expected + 10 - down, expected + 10, n);
+      EXPECT_EQ(std::string_view(moved, sizeof moved), std::string_view(expected, sizeof expected))
+          << n << " " << down;
+    }
   }
 }
 
