@@ -188,10 +188,6 @@ void TLxAddressParser::FreeLookups() {
   StreetStdLookup.reset();
 }
 
-bool TLxAddressParser::WordStartsWithDigit(int i) const {
-  return IsDigit(Word(i).front());
-}
-
 const TLxAddrIndex::Entry* TLxAddressParser::FoldedEntry(std::string_view w) const {
   w = w.substr(0, Str41::capacity());
   // Accented letters all lie above 127: most words have no such byte.
@@ -402,7 +398,10 @@ bool TLxAddressParser::SplitTokens(Str255& text) {
   std::size_t letters = 0;
   for (int i = 1; i <= n; ++i) {
     const std::string_view w = Word(i);
-    at[i] = static_cast<std::uint8_t>(SplitPoint(i, w));
+    // After the first word a word shorter than 3 or beginning with a digit
+    // stays whole (most words are asked here, so without a call).
+    const bool whole = i > 1 && (w.size() < 3 || IsDigit(w[0]));
+    at[i] = whole ? 0 : static_cast<std::uint8_t>(SplitPoint(i, w));
     same = same && at[i] == 0 && (i == n || w.data()[w.size()] == ' ');
     letters += w.size();
   }

@@ -40,6 +40,7 @@
 #include "LxBase.h"
 #include "LxSource.h"
 #include "LxTypes.h"
+#include "LxUtils.h"
 
 namespace lx {
 
@@ -210,7 +211,7 @@ class TLxAddressParser : public TLxBaseParser {
  private:
   // The word i of Source; i must be a valid word number.
   std::string_view Word(int i) const { return Source.WordView(i); }
-  bool WordStartsWithDigit(int i) const;
+  bool WordStartsWithDigit(int i) const { return IsDigit(Word(i).front()); }
 
   // What the index holds for a word and, when the line has accented letters,
   // for the word with its accents folded (a lookup that does not hold the
