@@ -405,11 +405,13 @@ bool TLxAddressParser::SplitTokens(Str255& text) {
     same = same && at[i] == 0 && (i == n || w.data()[w.size()] == ' ');
     letters += w.size();
   }
-  // Then the words one blank apart are the text itself (which has no blank at
-  // either end). The joined words begin with two blanks, which a text that
-  // fills the line would push out.
+  // Then the words one blank apart are the text itself, unless a word begins
+  // or ends the text with a control character, which the joined words lose
+  // in their trimming. The joined words begin with two blanks, which a text
+  // that fills the line would push out.
   const std::string_view whole = Source.GetText();
-  if (same && whole.size() == letters + n - 1 && whole.size() + 2 <= Str255::capacity())
+  if (same && whole.size() == letters + n - 1 && whole.size() + 2 <= Str255::capacity() &&
+      Trim(whole).size() == whole.size())
     return false;
   Str255 out(" ");
   for (int i = 1; i <= n; ++i) {

@@ -214,6 +214,10 @@ TEST_F(AddressParserTest, InputIsRewrittenBeforeTheStages) {
       {"P O BOX 5", "PO BOX 5"},
       {"R R 2 R D 3 R F D 4", "RR 2 RR 3 RFD 4"},
       {"123 N. MAIN ST., APT 4", "123 N MAIN ST APT 4"},
+      // A control character that ends (or begins) the cleaned words is trimmed
+      // with the blanks, also when no word comes apart.
+      {"123 MAIN ST\x01;", "123 MAIN ST"},
+      {"12 MAIN\x01.ST\x02;", "12 MAIN\x01ST"},
   };
   for (auto [in, want] : cases) {
     p.SetInput(in);
