@@ -157,9 +157,17 @@ def main():
             engine = max((v for k, v in rates.items() if re.search(pattern, k)), default=0)
             got = {}
             for fmt in formats:
+                # The thread counts take turns, so that a slow spell of the machine falls on
+                # all of them alike.
+                best = {}
+                for _ in range(a.repeat):
+                    for threads in counts:
+                        whole = run(lx, kind, path, threads, fmt)
+                        start = run(lx, kind, one_line, threads, fmt)[0]
+                        old = best.get(threads, (whole, start))
+                        best[threads] = (min(old[0], whole), min(old[1], start))
                 for threads in counts:
-                    secs, peak = min(run(lx, kind, path, threads, fmt) for _ in range(a.repeat))
-                    startup = min(run(lx, kind, one_line, threads, fmt)[0] for _ in range(a.repeat))
+                    (secs, peak), startup = best[threads]
                     rate = a.lines / secs
                     steady = a.lines / (secs - startup) if secs > startup else 0
                     got[fmt, threads] = rate
