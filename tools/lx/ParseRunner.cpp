@@ -807,7 +807,9 @@ int RunParse(const JobKind& kind, const RunOptions& o, std::ostream&, std::ostre
         pending.push_back(std::move(b));
       }
       cv.notify_one();
-      while (pending.size() >= static_cast<std::size_t>(2 * threads - 1)) writeFront();
+      // Enough chunks wait that a pool thread finds one ready while the main
+      // thread parses or writes; with fewer, the pool thread would idle.
+      while (pending.size() >= static_cast<std::size_t>(4 * threads)) writeFront();
     };
 
     try {
