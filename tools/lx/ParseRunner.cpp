@@ -524,37 +524,27 @@ void StartThread(std::vector<std::jthread>& threads, Fn fn) {
   }
 }
 
-// Gives every worker its set of parsers; each loads the dictionary, side by side.
-bool LoadJobs(const JobKind& kind, std::vector<Worker>& workers, std::ostream& err) {
-  std::vector<std::string> failures(workers.size());
-  {
-    std::vector<std::jthread> loaders;
-    for (std::size_t t = 0; t < workers.size(); ++t) {
-      auto load = [&, t] {
+// Gives every worker its set of parsers, each loading the dictionary, side by
+// side. The main thread's are made here, so that a dictionary that cannot be
+// loaded is told before any output; the pool threads' are made on loader
+// threads that go on while the main thread starts: each pool thread waits for
+// its own loader before its first chunk.
+bool LoadJobs(const JobKind& kind, std::vector<Worker>& workers, std::vector<std::jthread>& loaders,
+              std::vector<std::string>& failures, std::ostream& err) {
+  failures.assign(workers.size(), {});
+  try {
+    for (std::size_t t = 0; t + 1 < workers.size(); ++t) {
+      StartThread(loaders, [&kind, &w = workers[t], &failure = failures[t]] {
         try {
-          workers[t].job = kind.create();
+          w.job = kind.create();
         } catch (const std::exception& e) {
-          failures[t] = e.what();
+          failure = e.what();
         }
-      };
-      // The first job loads on this thread, so that one thread always suffices.
-      if (t == 0) continue;
-      try {
-        StartThread(loaders, load);
-      } catch (const std::exception& e) {
-        failures[t] = e.what();
-        break;
-      }
+      });
     }
-    try {
-      workers[0].job = kind.create();
-    } catch (const std::exception& e) {
-      failures[0] = e.what();
-    }
-  }
-  for (const std::string& f : failures) {
-    if (f.empty()) continue;
-    err << "lx: " << f << "\n";
+    workers.back().job = kind.create();
+  } catch (const std::exception& e) {
+    err << "lx: " << e.what() << "\n";
     return false;
   }
   return true;
@@ -679,7 +669,11 @@ int RunParse(const JobKind& kind, const RunOptions& o, std::ostream&, std::ostre
   const int threads = std::max(
       1, o.threads > 0 ? o.threads : static_cast<int>(std::thread::hardware_concurrency()));
   std::vector<Worker> workers(static_cast<std::size_t>(threads));
-  if (!LoadJobs(kind, workers, err)) return kExitFailed;
+  // After the workers, so that loaders still running are joined before the
+  // workers they load go.
+  std::vector<std::jthread> loaders;
+  std::vector<std::string> loadFailures;
+  if (!LoadJobs(kind, workers, loaders, loadFailures, err)) return kExitFailed;
 
   std::vector<std::string> header;
   if (!ReadHeaders(o, inputs, readers, header, err)) return kExitFailed;
@@ -814,7 +808,16 @@ int RunParse(const JobKind& kind, const RunOptions& o, std::ostream&, std::ostre
 
     try {
       for (int t = 0; t + 1 < threads; ++t) {
-        StartThread(pool, [&, &w = workers[static_cast<std::size_t>(t)]] {
+        const auto k = static_cast<std::size_t>(t);
+        StartThread(pool, [&, &w = workers[k], &loader = loaders[k], k] {
+          loader.join();
+          if (!w.job) {
+            // Parsers the main thread could make and this one could not: the
+            // run fails, as it would have before it started.
+            std::lock_guard lock(mutex);
+            if (failure.empty()) failure = loadFailures[k];
+            return;
+          }
           while (true) {
             std::shared_ptr<Batch> b;
             {
