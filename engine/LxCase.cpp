@@ -113,6 +113,28 @@ void TLxCaser::SetInput(std::string_view text) {
   Parse();
 }
 
+namespace {
+
+// Each byte as the first letter of a word, as a later one, and whether it is
+// a letter of the code page, looked up once per byte.
+struct LatinCaseTable {
+  std::array<char, 256> first{}, later{};
+  std::array<bool, 256> letter{};
+};
+constexpr LatinCaseTable kLatinCase = [] {
+  LatinCaseTable t;
+  for (int b = 0; b < 256; ++b) {
+    const auto c = static_cast<char>(b);
+    const auto i = static_cast<std::size_t>(b);
+    t.first[i] = UpCaseLatin(c);
+    t.later[i] = LowCaseLatin(c);
+    t.letter[i] = IsLatinLetter(c);
+  }
+  return t;
+}();
+
+}  // namespace
+
 void ProperCaseLatin(std::string_view text, std::string& out) {
   // As ProperCase, with the accented letters of the code page as letters:
   // IVARSØY gives Ivarsøy, HÅKON Håkon.
@@ -120,8 +142,9 @@ void ProperCaseLatin(std::string_view text, std::string& out) {
   out.assign(t.substr(0, TLxSource::kMaxText));
   bool after = false;  // the previous character is a letter
   for (char& c : out) {
-    c = after ? LowCaseLatin(c) : UpCaseLatin(c);
-    after = IsLatinLetter(c);
+    const auto b = static_cast<unsigned char>(c);
+    c = after ? kLatinCase.later[b] : kLatinCase.first[b];
+    after = kLatinCase.letter[static_cast<unsigned char>(c)];
   }
 }
 
