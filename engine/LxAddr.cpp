@@ -43,14 +43,6 @@ bool IsLetterCode(std::string_view w) {
   return !w.empty() && w.size() <= 3 && std::all_of(w.begin(), w.end(), IsCapital);
 }
 
-// Some byte of s lies above 127, read 8 bytes at a time: most lines have none.
-bool AnyHighByte(std::string_view s) {
-  std::uint64_t any = 0;
-  std::size_t k = 0;
-  for (; k + 8 <= s.size(); k += 8) any |= LoadEight(s.data() + k);
-  return HasHighByte(any | LoadUpToEight(s.data() + k, s.size() - k));
-}
-
 // Trim(s) inline: the keys trim the right-aligned parts of every line (a
 // house number begins with blanks), where a call would cost more than the
 // few bytes it skips.

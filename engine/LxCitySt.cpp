@@ -1,6 +1,7 @@
 #include "LxCitySt.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "LxUtils.h"
 
@@ -39,8 +40,7 @@ void TLxCityStParser::Parse() {
   const bool extended = Extended();
   // Only bytes above 127 can be accented letters, whose accents the extended
   // rules fold for the state tables.
-  const bool accents =
-      extended && std::any_of(Input.begin(), Input.end(), [](char c) { return (c & 0x80) != 0; });
+  const bool accents = extended && AnyHighByte(Input);
   if (StateLookup) StateLookup->FoldAccents = accents;
   if (StateConvLookup) StateConvLookup->FoldAccents = accents;
   if (extended) SeparateWords(Input);
@@ -53,9 +53,11 @@ void TLxCityStParser::Parse() {
 void SeparateWords(std::string& text) {
   // Commas and periods separate words (ST. LOUIS, ALBANY,NEW YORK), except a
   // period between single letters, which joins them (N.Y., D.C., U.S.A.).
-  std::size_t i = 0;
-  while (i < text.size() && text[i] != ',' && text[i] != '.') ++i;
-  if (i == text.size()) return;
+  const char* const comma = static_cast<const char*>(std::memchr(text.data(), ',', text.size()));
+  const char* const period = static_cast<const char*>(std::memchr(text.data(), '.', text.size()));
+  if (!comma && !period) return;
+  std::size_t i = static_cast<std::size_t>((comma && (!period || comma < period) ? comma : period) -
+                                           text.data());
   // The two characters before i as they were, since the text shrinks behind i.
   char before1 = i > 0 ? text[i - 1] : ' ';
   char before2 = i > 1 ? text[i - 2] : ' ';

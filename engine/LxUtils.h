@@ -86,6 +86,14 @@ constexpr std::uint64_t UpCaseEight(std::uint64_t x) {
 constexpr bool HasHighByte(std::uint64_t x) {
   return (x & 0x8080808080808080ull) != 0;
 }
+// Whether some byte of s is 128 or above, read 8 bytes at a time: most lines
+// have none.
+inline bool AnyHighByte(std::string_view s) {
+  std::uint64_t any = 0;
+  std::size_t k = 0;
+  for (; k + 8 <= s.size(); k += 8) any |= LoadEight(s.data() + k);
+  return HasHighByte(any | LoadUpToEight(s.data() + k, s.size() - k));
+}
 
 // The capital ASCII letter an accented letter is written over (É -> E,
 // ñ -> N); Æ, Œ, Ð, Þ and ß have none and come back upper-cased. Other bytes
