@@ -264,16 +264,17 @@ void TLxCaser::DecideByNeighbours(std::string_view text) {
   // same places in both; the tokenizer splits both at the same blanks.
   wordCount_ = 0;
   std::uint8_t cases = 0;  // the letter cases met
+  // One pass: words end at blanks, and their letters tell their cases.
   std::size_t start = 0;
-  while (start < text.size() && wordCount_ < TLxSource::kMaxWords) {
-    while (start < text.size() && text[start] == ' ') ++start;
-    if (start >= text.size()) break;
-    std::size_t end = text.find(' ', start);
-    if (end == std::string_view::npos) end = text.size();
+  const std::size_t n = text.size();
+  while (start < n && wordCount_ < TLxSource::kMaxWords) {
+    while (start < n && text[start] == ' ') ++start;
+    if (start >= n) break;
+    std::size_t end = start;
+    for (; end < n && text[end] != ' '; ++end)
+      cases |= kLetterCase[static_cast<std::uint8_t>(text[end])];
     words_[wordCount_++] = {static_cast<std::uint8_t>(start),
                             static_cast<std::uint8_t>(end - start)};
-    for (std::size_t j = start; j < end; ++j)
-      cases |= kLetterCase[static_cast<std::uint8_t>(text[j])];
     start = end;
   }
   if (cases == (kSmall | kCapital))
