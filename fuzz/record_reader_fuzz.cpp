@@ -71,7 +71,7 @@ void CheckWriters(const std::string& field) {
   std::string json;
   {
     lxtool::JsonObject object(json);
-    object.Text("v", field);
+    object.Text(lxtool::JsonKey("v"), field);
     object.Close();
   }
   if (json != "{\"v\":" + PlainJson(field) + "}") __builtin_trap();

@@ -46,15 +46,13 @@ TEST(OutputTest, JsonStringsEscapeAndConvertWhereverTheByteStands) {
       {"\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9",
        "\"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\""},
   };
+  const lxtool::JsonKey v("v");
   for (const Case& c : cases) {
-    std::string out;
-    lxtool::AppendJsonEngineText(out, c.in);
-    EXPECT_EQ(out, c.json) << c.in;
     // As a member, with a name, after another member.
     std::string object;
     lxtool::JsonObject json(object);
     json.Number("n", -12);
-    json.Text("v", c.in);
+    json.Text(v, c.in);
     json.Close();
     EXPECT_EQ(object, R"({"n":-12,"v":)" + c.json + "}") << c.in;
   }
@@ -84,9 +82,9 @@ TEST(OutputTest, ObjectsOfAnySizeLeaveExactlyTheirBytes) {
   std::string out = "before;";
   {
     lxtool::JsonObject json(out);
-    json.Text("q", quotes);
+    json.Text(lxtool::JsonKey("q"), quotes);
     for (int i = 0; i < 200; ++i) json.Number("n" + std::to_string(i), i);
-    json.Text("e", highs);
+    json.Text(lxtool::JsonKey("e"), highs);
     json.Raw("r", "[1]");
     json.Close();
   }

@@ -311,21 +311,12 @@ std::size_t JsonRoom(std::string_view s) {
   return s.size() * kMaxJsonBytesPerByte + 2;
 }
 
-template <bool kEngine>
-void AppendJson(std::string& out, std::string_view s) {
-  const std::size_t used = out.size();
-  out.resize(used + JsonRoom(s));
-  out.resize(static_cast<std::size_t>(PutJson<kEngine>(out.data() + used, s) - out.data()));
-}
-
 }  // namespace
 
 void AppendJsonString(std::string& out, std::string_view s) {
-  AppendJson<false>(out, s);
-}
-
-void AppendJsonEngineText(std::string& out, std::string_view s) {
-  AppendJson<true>(out, s);
+  const std::size_t used = out.size();
+  out.resize(used + JsonRoom(s));
+  out.resize(static_cast<std::size_t>(PutJson<false>(out.data() + used, s) - out.data()));
 }
 
 namespace {
@@ -410,8 +401,8 @@ void JsonObject::String(std::string_view name, std::string_view utf8) {
   p_ = PutJson<false>(p_, utf8);
 }
 void JsonObject::Number(std::string_view name, long long value) {
-  char* p = OwnName(name, 24);
-  p_ = std::to_chars(p, p + 24, value).ptr;
+  Name(name, 24);
+  p_ = std::to_chars(p_, p_ + 24, value).ptr;
 }
 void JsonObject::Bool(std::string_view name, bool value) {
   Name(name, 5);

@@ -65,10 +65,6 @@ class JsonObject : private BufferedText {
   explicit JsonObject(std::string& out);
   void String(std::string_view name, std::string_view utf8);
   // A string member from the engine's single-byte text, written as UTF-8.
-  // name is one of the program's own member names, which need no escaping.
-  void Text(std::string_view name, std::string_view engine) {
-    p_ = PutEngineText(OwnName(name, engine.size() * kMaxJsonBytesPerByte + 2), engine);
-  }
   void Text(const JsonKey& key, std::string_view engine) {
     p_ = PutEngineText(Key(key, engine.size() * kMaxJsonBytesPerByte + 2), engine);
   }
@@ -100,18 +96,6 @@ class JsonObject : private BufferedText {
       std::memcpy(p + i, key.text_.data() + i, JsonKey::kChunk);
     return p + key.size_;
   }
-  // The same for one of the program's own names, which need no escaping.
-  char* OwnName(std::string_view name, std::size_t valueRoom) {
-    char* p = Room(name.size() + valueRoom + 4);
-    if (!first_) *p++ = ',';
-    first_ = false;
-    *p++ = '"';
-    std::memcpy(p, name.data(), name.size());
-    p += name.size();
-    *p++ = '"';
-    *p++ = ':';
-    return p;
-  }
   bool first_ = true;
 };
 
@@ -134,9 +118,6 @@ class DelimitedRow : private BufferedText {
 };
 
 void AppendJsonString(std::string& out, std::string_view utf8);
-// The engine's single-byte text as a JSON string in UTF-8, converted and
-// escaped in one pass.
-void AppendJsonEngineText(std::string& out, std::string_view engine);
 // A CSV (comma) or TSV (tab) field, quoted when it holds the delimiter, a
 // quote or a line break.
 void AppendDelimitedField(std::string& out, char delimiter, std::string_view field);
