@@ -114,6 +114,51 @@ TEST(OutputTest, ObjectsOfAnySizeLeaveExactlyTheirBytes) {
   EXPECT_EQ(open, "x{\"ok\":false");
 }
 
+// Members and elements are written with a comma before them and the first
+// comma of each object or array becomes its bracket when it closes: empty
+// ones, nesting, and a buffer that grows in between must all come out right.
+TEST(OutputTest, NestedObjectsAndArraysGetTheirBrackets) {
+  const lxtool::JsonKey names("names"), first("first"), flags("flags"), input("input");
+  std::string out;
+  {
+    lxtool::JsonObject json(out);
+    json.BeginObject(input);
+    json.String(first, "a");
+    json.EndObject();
+    json.BeginArray(names);
+    for (int i = 0; i < 3; ++i) {
+      json.BeginObject();
+      if (i != 1) json.Text(first, std::string(i * 3000, 'X'));
+      json.EndObject();
+    }
+    json.EndArray();
+    json.BeginArray(flags);
+    json.EndArray();
+    json.BeginObject(input);
+    json.EndObject();
+    json.BeginArray(flags);
+    json.Element("truncated:\"x\"");
+    json.Element("");
+    json.EndArray();
+    json.Close();
+  }
+  EXPECT_EQ(out, R"({"input":{"first":"a"},"names":[{"first":""},{},{"first":")" +
+                     std::string(6000, 'X') +
+                     R"("}],"flags":[],"input":{},"flags":["truncated:\"x\"",""]})");
+
+  // An empty object, and an object that goes with an array open inside it.
+  std::string empty, open;
+  lxtool::JsonObject(empty).Close();
+  {
+    lxtool::JsonObject json(open);
+    json.Number(first, 1);
+    json.BeginArray(flags);
+    json.Element("x");
+  }
+  EXPECT_EQ(empty, "{}");
+  EXPECT_EQ(open, R"({"first":1,"flags":["x")");
+}
+
 // A row's fields are looked at eight bytes at a time: the byte that forces
 // quotes, a quote to double and a byte to convert stand at the start, inside
 // and at the end of a block and in the tail. Each engine text must come out

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "JsonText.h"
 #include "LxCodePage.h"
 
 namespace lxtool {
@@ -170,31 +171,9 @@ void AppendDelimitedField(std::string& out, char delimiter, std::string_view f) 
   out += '"';
 }
 
-namespace {
+namespace jsontext {
 
-// Whether any byte of a word (four or eight bytes) needs more than a copy in
-// a JSON string: a control character, a quote, a backslash, or a byte above
-// 0x7F (a UTF-8 sequence to look at, or engine text to convert).
-template <typename Word>
-bool NeedsWork(Word w) {
-  constexpr Word kOnes = static_cast<Word>(~Word{0}) / 0xFF, kHigh = kOnes * 0x80;
-  // A high bit for some byte below n (n <= 0x80); exact as to whether any is.
-  const auto anyBelow = [](Word v, Word n) { return (v - kOnes * n) & ~v & kHigh; };
-  return ((w & kHigh) | anyBelow(w, 0x20) | anyBelow(w ^ (kOnes * '"'), 1) |
-          anyBelow(w ^ (kOnes * '\\'), 1)) != 0;
-}
-
-template <typename Word>
-Word Load(const char* p) {
-  Word w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-
-// The UTF-8 spelling of each byte of the engine's code page from 0x80 on
-// (its length first), taken from the engine's own conversion so the two
-// always agree.
-using Utf8Spelling = std::array<char, 4>;
+// Taken from the engine's own conversion so the two always agree.
 const std::array<Utf8Spelling, 128>& HighBytesAsUtf8() {
   static const std::array<Utf8Spelling, 128> table = [] {
     std::array<Utf8Spelling, 128> t{};
@@ -208,18 +187,6 @@ const std::array<Utf8Spelling, 128>& HighBytesAsUtf8() {
   }();
   return table;
 }
-
-constexpr std::size_t kMaxJsonBytesPerByte = 6;
-
-// The bytes that go into a JSON string as they are: printable ASCII but the
-// quote and the backslash, and (in UTF-8 text) every byte from 0x80 on.
-template <bool kEngine>
-constexpr std::array<bool, 256> kPlainJson = [] {
-  std::array<bool, 256> plain{};
-  for (int b = 0x20; b < 0x100; ++b)
-    plain[static_cast<std::size_t>(b)] = b != '"' && b != '\\' && (!kEngine || b < 0x80);
-  return plain;
-}();
 
 char* PutEscaped(char* p, unsigned char b) {
   *p++ = '\\';
@@ -245,73 +212,9 @@ char* PutEscaped(char* p, unsigned char b) {
   }
 }
 
-// Writes s as a JSON string at p, which has room for kMaxJsonBytesPerByte
-// bytes per byte of s and two more: UTF-8 as it is, or (engine) single-byte
-// text converted. Bytes that need nothing are copied eight at a time.
-template <bool kEngine>
-char* PutJson(char* p, std::string_view s) {
-  *p++ = '"';
-  const char* in = s.data();
-  const char* const end = in + s.size();
-  // Most texts need nothing: whole blocks of eight, then the last bytes in a
-  // read that overlaps what was copied (or, for texts shorter than eight, two
-  // overlapping reads of four), so that no byte is looked at alone.
-  while (end - in >= 8 && !NeedsWork(Load<std::uint64_t>(in))) {
-    std::memcpy(p, in, 8);
-    p += 8;
-    in += 8;
-  }
-  const std::size_t rest = static_cast<std::size_t>(end - in);
-  if (rest > 0 && rest < 8) {
-    if (s.size() >= 8) {
-      // The bytes before in were copied as they are, so they may be again.
-      const auto w = Load<std::uint64_t>(end - 8);
-      if (!NeedsWork(w)) {
-        std::memcpy(p + rest - 8, &w, 8);
-        p += rest;
-        in = end;
-      }
-    } else if (rest >= 4) {
-      const auto head = Load<std::uint32_t>(in), tail = Load<std::uint32_t>(end - 4);
-      if (!NeedsWork(head) && !NeedsWork(tail)) {
-        std::memcpy(p, &head, 4);
-        std::memcpy(p + rest - 4, &tail, 4);
-        p += rest;
-        in = end;
-      }
-    }
-  }
-  while (in < end) {
-    if (end - in >= 8) {
-      const auto w = Load<std::uint64_t>(in);
-      if (!NeedsWork(w)) {
-        std::memcpy(p, &w, 8);
-        p += 8;
-        in += 8;
-        continue;
-      }
-    }
-    const auto b = static_cast<unsigned char>(*in++);
-    if (kPlainJson<kEngine>[b]) {
-      *p++ = static_cast<char>(b);
-    } else if (kEngine && b >= 0x80) {
-      const Utf8Spelling& u = HighBytesAsUtf8()[b - 0x80];
-      std::memcpy(p, u.data() + 1, 3);
-      p += u[0];
-    } else {
-      p = PutEscaped(p, b);
-    }
-  }
-  *p++ = '"';
-  return p;
-}
+}  // namespace jsontext
 
-// The room a JSON string of s may take.
-std::size_t JsonRoom(std::string_view s) {
-  return s.size() * kMaxJsonBytesPerByte + 2;
-}
-
-}  // namespace
+using namespace jsontext;
 
 void AppendJsonString(std::string& out, std::string_view s) {
   const std::size_t used = out.size();
@@ -359,14 +262,20 @@ char* BufferedText::Grow(std::size_t n) {
 }
 
 JsonObject::JsonObject(std::string& out) : BufferedText(out) {
-  *p_++ = '{';
+  Open('{');
 }
 
-char* JsonObject::PutEngineText(char* p, std::string_view s) {
-  return PutJson<true>(p, s);
+JsonObject::~JsonObject() {
+  // An unclosed object still leaves its opening brackets.
+  if (!p_) return;
+  while (depth_ > 0) {
+    --depth_;
+    if (Base() + open_[depth_] < p_) Base()[open_[depth_]] = opening_[depth_];
+  }
 }
 
 JsonKey::JsonKey(std::string_view name) {
+  text_ = ",";
   AppendJsonString(text_, name);
   text_ += ':';
   size_ = text_.size();
@@ -388,34 +297,67 @@ void JsonObject::Raw(const JsonKey& key, std::string_view json) {
   p_ = std::copy(json.begin(), json.end(), Key(key, json.size()));
 }
 
-void JsonObject::Name(std::string_view name, std::size_t valueRoom) {
-  char* p = Room(JsonRoom(name) + valueRoom + 2);
-  if (!first_) *p++ = ',';
-  first_ = false;
-  p = PutJson<false>(p, name);
-  *p++ = ':';
+void JsonObject::Open(char opening) {
+  if (depth_ == kMaxDepth) throw std::logic_error("JSON nested too deep");
+  opening_[depth_] = opening;
+  open_[depth_++] = static_cast<std::size_t>(p_ - Base());
+}
+
+void JsonObject::End() {
+  char* p = Room(2);
+  --depth_;
+  const char opening = opening_[depth_];
+  char* const start = Base() + open_[depth_];
+  if (p == start)
+    *p++ = opening;
+  else
+    *start = opening;
+  *p++ = opening == '{' ? '}' : ']';
   p_ = p;
 }
+
+void JsonObject::BeginObject(const JsonKey& key) {
+  p_ = Key(key, 0);
+  Open('{');
+}
+void JsonObject::BeginArray(const JsonKey& key) {
+  p_ = Key(key, 0);
+  Open('[');
+}
+void JsonObject::BeginObject() {
+  *Room(1) = ',';
+  ++p_;
+  Open('{');
+}
+void JsonObject::Element(std::string_view utf8) {
+  char* p = Room(JsonRoom(utf8) + 1);
+  *p++ = ',';
+  p_ = PutJson<false>(p, utf8);
+}
+
+char* JsonObject::Name(std::string_view name, std::size_t valueRoom) {
+  char* p = Room(JsonRoom(name) + valueRoom + 2);
+  *p++ = ',';
+  p = PutJson<false>(p, name);
+  *p++ = ':';
+  return p;
+}
 void JsonObject::String(std::string_view name, std::string_view utf8) {
-  Name(name, JsonRoom(utf8));
-  p_ = PutJson<false>(p_, utf8);
+  p_ = PutJson<false>(Name(name, JsonRoom(utf8)), utf8);
 }
 void JsonObject::Number(std::string_view name, long long value) {
-  Name(name, 24);
-  p_ = std::to_chars(p_, p_ + 24, value).ptr;
+  char* p = Name(name, 24);
+  p_ = std::to_chars(p, p + 24, value).ptr;
 }
 void JsonObject::Bool(std::string_view name, bool value) {
-  Name(name, 5);
   const std::string_view text = value ? "true" : "false";
-  p_ = std::copy(text.begin(), text.end(), p_);
+  p_ = std::copy(text.begin(), text.end(), Name(name, text.size()));
 }
 void JsonObject::Raw(std::string_view name, std::string_view json) {
-  Name(name, json.size());
-  p_ = std::copy(json.begin(), json.end(), p_);
+  p_ = std::copy(json.begin(), json.end(), Name(name, json.size()));
 }
 void JsonObject::Close() {
-  *Room(1) = '}';
-  ++p_;
+  while (depth_ > 0) End();
   Finish();
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "JsonText.h"
 #include "LxFile.h"
 
 namespace lxtool {
@@ -36,6 +37,8 @@ class BufferedText {
   // Where n more bytes can be written.
   char* Room(std::size_t n) { return static_cast<std::size_t>(end_ - p_) >= n ? p_ : Grow(n); }
   void Finish();
+  // Where this writer's text begins (it moves when the buffer grows).
+  char* Base() { return buffer_.data(); }
   char* p_ = nullptr;  // where the next byte goes
 
  private:
@@ -45,28 +48,40 @@ class BufferedText {
   char* end_ = nullptr;
 };
 
-// One of the program's own member names, rendered once with its quotes and
-// colon and padded, so that writing it is a few fixed-size moves.
+// One of the program's own member names, rendered once with the comma that
+// goes before it, its quotes and its colon, and padded, so that writing it is
+// a few fixed-size moves.
 class JsonKey {
  public:
   explicit JsonKey(std::string_view name);
 
  private:
   friend class JsonObject;
-  static constexpr std::size_t kChunk = 16;
-  std::string text_;      // "name": and zeros up to a whole number of chunks
-  std::size_t size_ = 0;  // of "name":
+  static constexpr std::size_t kChunk = 32;
+  std::string text_;      // ,"name": and zeros up to a whole number of chunks
+  std::size_t size_ = 0;  // of ,"name":
 };
 
-// Writes one JSON object's members. Member names are UTF-8. The object reaches
-// out when it closes (or goes, which leaves it unclosed).
+// Writes one JSON object's members, and objects and arrays inside it, in
+// place. Member names are UTF-8. Every member and element is written with a
+// comma before it, and closing an object or array turns its first comma into
+// its opening bracket, so no member asks whether it is the first. The object
+// reaches out when it closes (or goes, which leaves it unclosed).
 class JsonObject : private BufferedText {
  public:
   explicit JsonObject(std::string& out);
+  ~JsonObject();
   void String(std::string_view name, std::string_view utf8);
   // A string member from the engine's single-byte text, written as UTF-8.
   void Text(const JsonKey& key, std::string_view engine) {
-    p_ = PutEngineText(Key(key, engine.size() * kMaxJsonBytesPerByte + 2), engine);
+    // Most parsed fields of a record are empty.
+    if (engine.empty()) {
+      char* p = Key(key, 2);
+      p[0] = p[1] = '"';
+      p_ = p + 2;
+      return;
+    }
+    p_ = jsontext::PutJson<true>(Key(key, jsontext::JsonRoom(engine)), engine);
   }
   void String(const JsonKey& key, std::string_view utf8);
   // name is one of the program's own member names.
@@ -77,26 +92,38 @@ class JsonObject : private BufferedText {
   void Bool(std::string_view name, bool value);
   // A member whose value is already JSON.
   void Raw(std::string_view name, std::string_view json);
+  // A member that is an object or an array; its members or elements follow,
+  // up to the matching End.
+  void BeginObject(const JsonKey& key);
+  void BeginArray(const JsonKey& key);
+  // An object as the next element of the array being written.
+  void BeginObject();
+  // A string as the next element of the array being written.
+  void Element(std::string_view utf8);
+  void EndObject() { End(); }
+  void EndArray() { End(); }
   void Close();
 
  private:
-  // The most one byte of a value becomes in a JSON string: \u00XX.
-  static constexpr std::size_t kMaxJsonBytesPerByte = 6;
-  // Writes the engine's single-byte text s as a JSON string at p, which has
-  // room for kMaxJsonBytesPerByte bytes per byte of s and two more.
-  static char* PutEngineText(char* p, std::string_view s);
-  // Writes the separator and the name, with room for valueRoom bytes after;
+  // Objects and arrays open at once, the outermost object included.
+  static constexpr std::size_t kMaxDepth = 4;
+  // Writes the comma and the name, with room for valueRoom bytes after;
   // returns where the value goes.
-  void Name(std::string_view name, std::size_t valueRoom);
+  char* Name(std::string_view name, std::size_t valueRoom);
   char* Key(const JsonKey& key, std::size_t valueRoom) {
-    char* p = Room(key.text_.size() + valueRoom + 1);
-    if (!first_) *p++ = ',';
-    first_ = false;
+    char* p = Room(key.text_.size() + valueRoom);
     for (std::size_t i = 0; i < key.size_; i += JsonKey::kChunk)
       std::memcpy(p + i, key.text_.data() + i, JsonKey::kChunk);
     return p + key.size_;
   }
-  bool first_ = true;
+  // Opens an object ('{') or array ('[') whose first comma will stand here.
+  void Open(char opening);
+  // Closes the innermost one open: its first comma becomes its opening
+  // bracket (with nothing in it, the bracket is written).
+  void End();
+  std::size_t open_[kMaxDepth] = {};  // where each open one starts, from Base()
+  char opening_[kMaxDepth] = {};
+  std::size_t depth_ = 0;
 };
 
 // Writes one CSV (comma) or TSV (tab) row: each field quoted when it holds

@@ -119,10 +119,8 @@ class NameJob : public ParseJob {
     static const std::vector<JsonKey> kKeys(std::begin(kNameFields), std::end(kNameFields));
     static const JsonKey kNames("names"), kNameCount("name_count"),
         kCompound("compound_salutation");
-    std::string& names = names_;
-    names = "[";
+    json.BeginArray(kNames);
     for (int n = 1; n <= p_.NameCount(); ++n) {
-      if (n > 1) names += ',';
       const std::string_view* fields = values.data();
       if (n > 1 && all_) {
         fields += kFields + 2 + (n - 2) * kFields;
@@ -131,19 +129,18 @@ class NameJob : public ParseJob {
         AddName(record_, n);
         fields = record_.data();
       }
-      JsonObject rec(names);
+      json.BeginObject();
       for (std::size_t f = 0; f < kFields; ++f) {
         if (f == kGenderLevelField) {
           const char level = fields[f].empty() ? '9' : fields[f][0];
-          rec.Number(kKeys[f], level >= '0' && level <= '9' ? level - '0' : 9);
+          json.Number(kKeys[f], level >= '0' && level <= '9' ? level - '0' : 9);
           continue;
         }
-        rec.Text(kKeys[f], fields[f]);
+        json.Text(kKeys[f], fields[f]);
       }
-      rec.Close();
+      json.EndObject();
     }
-    names += ']';
-    json.Raw(kNames, names);
+    json.EndArray();
     json.Number(kNameCount, p_.NameCount());
     json.Text(kCompound, values[kFields + 1]);
   }
@@ -178,7 +175,6 @@ class NameJob : public ParseJob {
   lx::Str255 compound_;
   std::array<lx::Str255, lx::TLxNameParser::kMaxNames> full_, salutation_;
   std::vector<std::string_view> record_;
-  std::string names_;
 };
 
 // ---- addresses ----------------------------------------------------------------------

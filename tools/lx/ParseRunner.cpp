@@ -155,7 +155,8 @@ struct alignas(64) Worker {
   InputRecord rec;
   Flags flags;
   RecordFlagFinder finder;
-  std::vector<JsonKey> keys;  // the kind's columns, for JSON
+  std::vector<JsonKey> keys;        // the kind's columns, for JSON
+  std::vector<JsonKey> headerKeys;  // the input's columns, for JSON
 
   // Reads the batch's records, parses each and formats its output row.
   void Process(const JobKind& kind, const RunOptions& o, const Source& source,
@@ -248,24 +249,18 @@ struct alignas(64) Worker {
       } else if (format == InputFormat::Lines) {
         json.String(kInput, AsValidUtf8(rec.fields.front(), inputUtf8));
       } else {
-        std::string& members = scratch;
-        members.clear();
-        JsonObject in(members);
-        for (std::size_t i = 0; i < rec.fields.size() && i < header.size(); ++i) {
-          in.String(header[i], AsValidUtf8(rec.fields[i], inputUtf8));
-        }
-        in.Close();
-        json.Raw(kInput, members);
+        // One header for the whole run: its names are rendered once.
+        if (headerKeys.size() != header.size())
+          for (const std::string& h : header) headerKeys.emplace_back(h);
+        json.BeginObject(kInput);
+        for (std::size_t i = 0; i < rec.fields.size() && i < header.size(); ++i)
+          json.String(headerKeys[i], AsValidUtf8(rec.fields[i], inputUtf8));
+        json.EndObject();
       }
       job->Json(json, keys, values);
-      std::string& list = inputUtf8;
-      list = "[";
-      for (std::size_t i = 0; i < flags.count; ++i) {
-        if (i) list += ',';
-        AppendJsonString(list, flags.names[i]);
-      }
-      list += ']';
-      json.Raw(kFlags, list);
+      json.BeginArray(kFlags);
+      for (std::size_t i = 0; i < flags.count; ++i) json.Element(flags.names[i]);
+      json.EndArray();
       json.Close();
       batch.output += '\n';
       return;
