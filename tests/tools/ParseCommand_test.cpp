@@ -367,6 +367,11 @@ TEST(ParseCommandTest, FlagsNameCutFieldsAndWordsNoFieldTook) {
   EXPECT_EQ(a.output,
             "input,box,route,flags\nPO BOX 45,45,,\nRR 2 BOX 9,9,2,\n"
             "123 NORTH MAIN STREET APT 4,,,\n");
+  // A field padded to its width is not cut: 10 is no cut 1050.
+  const LxRun padded =
+      Lx(dir, {"address", "--fields", "house_number,flags"}, "in.txt", "10 S LASALLE STE 1050\n");
+  ASSERT_EQ(padded.status, 0) << padded.err;
+  EXPECT_EQ(padded.output, "input,house_number,flags\n10 S LASALLE STE 1050,        10,\n");
 }
 
 TEST(ParseCommandTest, StatsSummariseTheRun) {

@@ -58,13 +58,17 @@ bool RecordFlagFinder::IsCut(std::string_view cleanInput, std::string_view value
   while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
   const std::size_t blank = value.rfind(' ');
   const std::string_view last = blank == value.npos ? value : value.substr(blank + 1);
-  if (last.empty()) return false;
-  bool cut = false;
-  ForEachWord(cleanInput, [&](std::string_view w) {
-    cut = w.size() > last.size() && w.starts_with(last);
-    return !cut;
-  });
-  return cut;
+  // Only a word can begin a longer word (padded keys end in other marks).
+  if (last.empty() || !std::all_of(last.begin(), last.end(), IsWordChar)) return false;
+  // Where last stands at the start of an input word that goes on after it.
+  for (std::size_t at = cleanInput.find(last); at != std::string_view::npos;
+       at = cleanInput.find(last, at + 1)) {
+    const std::size_t end = at + last.size();
+    if ((at == 0 || !IsWordChar(cleanInput[at - 1])) && end < cleanInput.size() &&
+        IsWordChar(cleanInput[end]))
+      return true;
+  }
+  return false;
 }
 
 const std::vector<std::string_view>& RecordFlagFinder::Unplaced(

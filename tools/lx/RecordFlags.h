@@ -17,13 +17,16 @@ namespace lxtool {
 class RecordFlagFinder {
  public:
   // values: the kind's results; widths: each one's capacity (0: never cut).
-  // Calls back with the index of each value that the parser cut: it fills its
-  // width and the input holds a longer word that begins with its last word.
+  // Calls back with the index of each value that the parser cut: its text
+  // (the blanks that pad it aside) fills its width and the input holds a
+  // longer word that begins with its last word.
   template <typename OnCut>
   void FindCut(std::string_view cleanInput, const std::vector<std::string_view>& values,
                const std::vector<std::size_t>& widths, OnCut onCut) {
     for (std::size_t i = 0; i < values.size() && i < widths.size(); ++i)
-      if (widths[i] && values[i].size() >= widths[i] && IsCut(cleanInput, values[i])) onCut(i);
+      if (widths[i] && values[i].size() >= widths[i] && Unpadded(values[i]).size() >= widths[i] &&
+          IsCut(cleanInput, values[i]))
+        onCut(i);
   }
 
   // The words of cleanInput no value took, in input order. leadIns: values
@@ -34,6 +37,11 @@ class RecordFlagFinder {
                                                 const std::vector<std::size_t>& leadIns = {});
 
  private:
+  static std::string_view Unpadded(std::string_view value) {
+    const std::size_t first = value.find_first_not_of(' ');
+    return first == value.npos ? std::string_view()
+                               : value.substr(first, value.find_last_not_of(' ') + 1 - first);
+  }
   static bool IsCut(std::string_view cleanInput, std::string_view value);
   std::vector<std::string_view> inputWords_, leadWords_, unplaced_;
 };
