@@ -97,6 +97,9 @@ class TLxList {
     EnsureSorted();
     return *items_[i];
   }
+  // The items in the order they are held (sorted, unless keys were added
+  // since), for reading a loaded list without changing it.
+  const TLxItem& Item(int i) const { return *items_[i]; }
   // KeyCodeOf(Item(i).Key), kept from when the item was added.
   TLxKeyCode KeyCodeAt(int i) {
     EnsureSorted();

@@ -174,6 +174,7 @@ Parsers::Parsers(const std::string& dictionary, lx::TLxRules rules, const Option
   flagSources_[static_cast<int>(Kind::Address)] = lxtool::AddressResultColumns();
   flagSources_[static_cast<int>(Kind::City)] = lxtool::CityResultColumns();
   flagSources_[static_cast<int>(Kind::CanadianCity)] = lxtool::CanadianCityResultColumns();
+  addressFinder_.SetStandardForms(lxtool::AddressStandardForms(address_));
 }
 
 void Parsers::ParseOnly(Kind kind, std::string_view text) {
@@ -289,8 +290,9 @@ void Parsers::WriteRecordFlags(Kind kind, ResultBuffer& out) {
   }
   const FlagSource& source = flagSources_[static_cast<int>(kind)];
   cut_.clear();
-  finder_.FindCut(clean, values_, source.widths, [&](std::size_t i) { cut_.push_back(i); });
-  const std::vector<std::string_view>& unplaced = finder_.Unplaced(clean, values_, source.leadIns);
+  lxtool::RecordFlagFinder& finder = kind == Kind::Address ? addressFinder_ : finder_;
+  finder.FindCut(clean, values_, source.widths, [&](std::size_t i) { cut_.push_back(i); });
+  const std::vector<std::string_view>& unplaced = finder.Unplaced(clean, values_, source.leadIns);
   const std::size_t count = std::min<std::size_t>(cut_.size() + unplaced.size(), 255);
   out.Byte(static_cast<std::uint8_t>(count));
   std::size_t written = 0;

@@ -97,7 +97,9 @@ class Parsers {
   char nameCount_ = '1';
   lx::TLxAddrKey matchCode_, walkKey_;
   lx::ShortString<3> scf_;
-  lxtool::RecordFlagFinder finder_;
+  // The address finder knows the parser's standard forms; the other kinds
+  // place words as written.
+  lxtool::RecordFlagFinder finder_, addressFinder_;
   std::vector<std::size_t> cut_;
   std::string flag_;
 };

@@ -58,6 +58,21 @@ TEST(RecordFlagsTest, UnplacedWordsAreThoseNoResultTakes) {
     const std::vector<std::string_view>& got = finder.Unplaced(c.input, c.values, {1});
     EXPECT_EQ(got, c.unplaced) << c.input;
   }
+
+  // A word written in its standard form is placed where the form's first
+  // word is; a form no result holds places nothing.
+  finder.SetStandardForms({{"HWY", "HIGHWAY"},
+                           {"FM", "FARM TO MARKET ROAD"},
+                           {"FM", "FM"},
+                           {"CR", "COUNTY ROAD"},
+                           {"PO", "#"}});
+  const std::vector<Case> standard = {
+      {"1100 HWY 50", {"1100", "HIGHWAY 50"}, {}},
+      {"11950 FM 998", {"11950", "FARM TO MARKET ROAD 998"}, {}},
+      {"28402 CR 561 PO", {"28402", "561"}, {"CR", "PO"}},
+  };
+  for (const Case& c : standard)
+    EXPECT_EQ(finder.Unplaced(c.input, c.values), c.unplaced) << c.input;
 }
 
 }  // namespace

@@ -219,6 +219,9 @@ class AddressJob : public ParseJob {
       json.Text(keys[i], values[i] == " " ? std::string_view() : values[i]);
   }
   std::string_view CleanInput() const override { return p_.GetCleanInput(); }
+  std::vector<std::pair<std::string, std::string>> StandardForms() const override {
+    return AddressStandardForms(p_);
+  }
   void Count(RunStats& stats) override {
     if (!lx::Trim(p_.UnitValue).empty() || !lx::Trim(p_.UnitDesignator).empty())
       stats.Add("parts", "unit");

@@ -158,6 +158,12 @@ struct alignas(64) Worker {
   std::vector<JsonKey> keys;        // the kind's columns, for JSON
   std::vector<JsonKey> headerKeys;  // the input's columns, for JSON
 
+  // Makes the job (it loads the dictionary) and what the flags need of it.
+  void Load(const JobKind& kind) {
+    job = kind.create();
+    finder.SetStandardForms(job->StandardForms());
+  }
+
   // Reads the batch's records, parses each and formats its output row.
   void Process(const JobKind& kind, const RunOptions& o, const Source& source,
                const std::vector<std::string>& header, const std::vector<std::size_t>& selected,
@@ -531,13 +537,13 @@ bool LoadJobs(const JobKind& kind, std::vector<Worker>& workers, std::vector<std
     for (std::size_t t = 0; t + 1 < workers.size(); ++t) {
       StartThread(loaders, [&kind, &w = workers[t], &failure = failures[t]] {
         try {
-          w.job = kind.create();
+          w.Load(kind);
         } catch (const std::exception& e) {
           failure = e.what();
         }
       });
     }
-    workers.back().job = kind.create();
+    workers.back().Load(kind);
   } catch (const std::exception& e) {
     err << "lx: " << e.what() << "\n";
     return false;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Output.h"
@@ -39,6 +40,9 @@ class ParseJob {
   // The parser's cleaned input, to find the words no field took; empty when
   // the kind places no words.
   virtual std::string_view CleanInput() const { return {}; }
+  // Words the parser writes in a standard form of the dictionary, with that
+  // form (HWY, HIGHWAY): the word counts as placed where its form is.
+  virtual std::vector<std::pair<std::string, std::string>> StandardForms() const { return {}; }
   // Counts the last parse's telling results for --stats.
   virtual void Count(RunStats&) {}
 };

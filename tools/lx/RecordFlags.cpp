@@ -71,6 +71,16 @@ bool RecordFlagFinder::IsCut(std::string_view cleanInput, std::string_view value
   return false;
 }
 
+void RecordFlagFinder::SetStandardForms(std::vector<std::pair<std::string, std::string>> forms) {
+  // Only forms that begin with a word can take one.
+  std::erase_if(forms, [](const auto& f) {
+    return f.first.empty() || f.second.empty() || !IsWordChar(f.second[0]);
+  });
+  std::sort(forms.begin(), forms.end());
+  forms.erase(std::unique(forms.begin(), forms.end()), forms.end());
+  forms_ = std::move(forms);
+}
+
 const std::vector<std::string_view>& RecordFlagFinder::Unplaced(
     std::string_view cleanInput, const std::vector<std::string_view>& values,
     const std::vector<std::size_t>& leadIns) {
@@ -112,9 +122,18 @@ const std::vector<std::string_view>& RecordFlagFinder::Unplaced(
     }
     return false;
   };
+  const auto takenAsForm = [&](std::string_view w) {
+    auto it = std::lower_bound(forms_.begin(), forms_.end(), w,
+                               [](const auto& f, std::string_view k) { return f.first < k; });
+    for (; it != forms_.end() && it->first == w; ++it) {
+      const std::string_view form = it->second;
+      if (taken(form.substr(0, form.find(' ')))) return true;
+    }
+    return false;
+  };
   std::size_t from = unplaced_.size();
   for (std::string_view w : inputWords_) {
-    if (!taken(w)) {
+    if (!taken(w) && !takenAsForm(w)) {
       unplaced_.push_back(w);
       continue;
     }

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lxtool {
@@ -29,6 +31,10 @@ class RecordFlagFinder {
         onCut(i);
   }
 
+  // Words written in a standard form (HWY, HIGHWAY; FIFTH, 5TH): such a word
+  // counts as taken when the form's first word is.
+  void SetStandardForms(std::vector<std::pair<std::string, std::string>> forms);
+
   // The words of cleanInput no value took, in input order. leadIns: values
   // whose number is led by words no field keeps (PO BOX 45, RR 2): the words
   // right before such a value count as taken.
@@ -44,6 +50,7 @@ class RecordFlagFinder {
   }
   static bool IsCut(std::string_view cleanInput, std::string_view value);
   std::vector<std::string_view> inputWords_, leadWords_, unplaced_;
+  std::vector<std::pair<std::string, std::string>> forms_;  // sorted by word
 };
 
 }  // namespace lxtool

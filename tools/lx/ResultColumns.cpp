@@ -53,6 +53,26 @@ ResultColumns AddressResultColumns() {
           {10, 11}};
 }
 
+std::vector<std::pair<std::string, std::string>> AddressStandardForms(
+    const lx::TLxAddressParser& parser) {
+  std::vector<std::pair<std::string, std::string>> forms;
+  for (const lx::TLxBaseSearch* lookup :
+       {static_cast<const lx::TLxBaseSearch*>(&parser.GetSuffixLookup()),
+        static_cast<const lx::TLxBaseSearch*>(&parser.GetUnitLookup()),
+        static_cast<const lx::TLxBaseSearch*>(&parser.GetDirectLookup()),
+        static_cast<const lx::TLxBaseSearch*>(&parser.GetBoxLookup()),
+        static_cast<const lx::TLxBaseSearch*>(&parser.GetRouteLookup()),
+        static_cast<const lx::TLxBaseSearch*>(&parser.GetStreetStdLookup())}) {
+    const lx::TLxList& list = lookup->List();
+    for (int i = 0; i < list.Count(); ++i) {
+      const lx::TLxItem& item = list.Item(i);
+      if (!item.Target.empty() && item.Target != item.Key)
+        forms.emplace_back(item.Key.str(), item.Target.str());
+    }
+  }
+  return forms;
+}
+
 ResultColumns CityResultColumns() {
   return {{"city", "state_abbr", "state_name", "zip", "zip4", "scf", "fips", "zip_ok"},
           {decltype(lx::TLxCityStParser::City)::kCapacity},

@@ -10,7 +10,12 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+namespace lx {
+class TLxAddressParser;
+}
 
 namespace lxtool {
 
@@ -39,6 +44,11 @@ ResultColumns NameResultColumns(bool allNames);
 ResultColumns AddressResultColumns();
 ResultColumns CityResultColumns();
 ResultColumns CanadianCityResultColumns();
+
+// The words the address parser writes in a standard form of its dictionary
+// (HWY, HIGHWAY; CROSSING, XING; FIFTH, 5TH), for the "unplaced" flag.
+std::vector<std::pair<std::string, std::string>> AddressStandardForms(
+    const lx::TLxAddressParser& parser);
 
 // The texts of the name parser's order and salutation settings.
 extern const std::map<std::string_view, std::uint8_t> kNameOrders;
