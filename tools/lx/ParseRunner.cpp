@@ -142,6 +142,24 @@ struct Flags {
   }
 };
 
+// The line breaks of a chunk, eight bytes at a time: counted for every chunk,
+// and a byte loop costs as much as reading its records.
+std::uint64_t CountLineBreaks(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  std::uint64_t n = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, text.data() + i, 8);
+    const std::uint64_t x = w ^ (kOnes * '\n');
+    // One in each byte that is zero (and in no other), summed into the top byte.
+    const std::uint64_t zeros = ~(((x & kLow7) + kLow7) | x | kLow7) >> 7;
+    n += (zeros * kOnes) >> 56;
+  }
+  for (; i < text.size(); ++i) n += text[i] == '\n';
+  return n;
+}
+
 // What one thread needs to turn records into output text. Aligned to a cache
 // line: workers sit side by side and each writes its own members all the time.
 struct alignas(64) Worker {
@@ -170,8 +188,7 @@ struct alignas(64) Worker {
                Batch& batch) {
     if (batch.text.empty()) return;
     // Line numbers count within the chunk; the writer knows where it starts.
-    batch.lines =
-        static_cast<std::uint64_t>(std::count(batch.text.begin(), batch.text.end(), '\n'));
+    batch.lines = CountLineBreaks(batch.text);
     const InputFormat format = batch.input->format;
     RecordReader reader(batch.text, format, false, o.delimiter);
     if (format == InputFormat::Csv || format == InputFormat::Tsv)
