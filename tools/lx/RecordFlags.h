@@ -8,6 +8,7 @@
 // standardised results do not read as lost words.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -25,9 +26,14 @@ class RecordFlagFinder {
   template <typename OnCut>
   void FindCut(std::string_view cleanInput, const std::vector<std::string_view>& values,
                const std::vector<std::size_t>& widths, OnCut onCut) {
-    for (std::size_t i = 0; i < values.size() && i < widths.size(); ++i)
-      if (widths[i] && values[i].size() >= widths[i] && Unpadded(values[i]).size() >= widths[i] &&
-          IsCut(cleanInput, values[i]))
+    // Read once: onCut may write anywhere, so the compiler would read the
+    // sizes again for every field.
+    const std::size_t n = std::min(values.size(), widths.size());
+    const std::string_view* value = values.data();
+    const std::size_t* width = widths.data();
+    for (std::size_t i = 0; i < n; ++i)
+      if (width[i] && value[i].size() >= width[i] && Unpadded(value[i]).size() >= width[i] &&
+          IsCut(cleanInput, value[i]))
         onCut(i);
   }
 
