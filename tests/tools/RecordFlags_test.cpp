@@ -52,6 +52,10 @@ TEST(RecordFlagsTest, UnplacedWordsAreThoseNoResultTakes) {
       {"JOHN SMITH XQZT", {"JOHN", "SMITH"}, {"XQZT"}},
       {"ZED JOHN YAK", {"JOHN"}, {"ZED", "YAK"}},
       {"PO BOX 45", {"", "45"}, {}},
+      // Words the parser joined, and words that only begin a joined result.
+      {"APT 13 C Q", {"APT", "13C"}, {"Q"}},
+      {"SMITH X Q", {"SMITHX"}, {"Q"}},
+      {"SMITH X Q", {"SMITHXY"}, {"SMITH", "X", "Q"}},
   };
   lxtool::RecordFlagFinder finder;
   for (const Case& c : cases) {

@@ -131,14 +131,31 @@ const std::vector<std::string_view>& RecordFlagFinder::Unplaced(
     }
     return false;
   };
+  // A word the parser wrote joined to the next one (APT 13 C, 13C): the
+  // joined text must stand in a result as a whole word.
+  const auto standsJoined = [&](std::string_view w, std::string_view next) {
+    joined_.assign(w).append(next);
+    for (std::string_view v : values) {
+      for (std::size_t at = v.find(joined_); at != std::string_view::npos;
+           at = v.find(joined_, at + 1)) {
+        const std::size_t end = at + joined_.size();
+        if ((at == 0 || !IsWordChar(v[at - 1])) && (end == v.size() || !IsWordChar(v[end])))
+          return true;
+      }
+    }
+    return false;
+  };
   std::size_t from = unplaced_.size();
-  for (std::string_view w : inputWords_) {
-    if (!taken(w) && !takenAsForm(w)) {
-      unplaced_.push_back(w);
-      continue;
+  for (std::size_t i = 0; i < inputWords_.size(); ++i) {
+    if (!taken(inputWords_[i]) && !takenAsForm(inputWords_[i])) {
+      if (i + 1 == inputWords_.size() || !standsJoined(inputWords_[i], inputWords_[i + 1])) {
+        unplaced_.push_back(inputWords_[i]);
+        continue;
+      }
+      ++i;
     }
     // The words that led in to a box or route number were part of it.
-    if (std::find(leadWords_.begin(), leadWords_.end(), w) != leadWords_.end())
+    if (std::find(leadWords_.begin(), leadWords_.end(), inputWords_[i]) != leadWords_.end())
       unplaced_.resize(from);
     from = unplaced_.size();
   }

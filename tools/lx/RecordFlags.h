@@ -57,6 +57,7 @@ class RecordFlagFinder {
   static bool IsCut(std::string_view cleanInput, std::string_view value);
   std::vector<std::string_view> inputWords_, leadWords_, unplaced_;
   std::vector<std::pair<std::string, std::string>> forms_;  // sorted by word
+  std::string joined_;
 };
 
 }  // namespace lxtool
