@@ -28,14 +28,13 @@ namespace {
 
 // The registry of temporary files not yet renamed or removed. A signal
 // handler may read it at any moment, so it is a fixed table of slots whose
-// state is an atomic: 0 free, 1 being filled, 2 holding a path.
+// state is an atomic: 0 free, 1 being filled, 2 holding a path. The states
+// sit apart from the paths and start as zero bytes, so that starting a
+// program touches none of the paths' pages.
 constexpr int kSlots = 64;
 constexpr std::size_t kSlotPath = 4096;
-struct TempSlot {
-  std::atomic<int> State{0};
-  char Path[kSlotPath];
-};
-TempSlot g_slots[kSlots];
+constinit std::atomic<int> g_state[kSlots] = {};
+char g_path[kSlots][kSlotPath];
 static_assert(std::atomic<int>::is_always_lock_free);
 
 // A temporary file beyond the table's capacity still works; only a signal
@@ -44,16 +43,16 @@ int Register(const std::string& path) {
   if (path.size() >= kSlotPath) return -1;
   for (int i = 0; i < kSlots; ++i) {
     int expected = 0;
-    if (!g_slots[i].State.compare_exchange_strong(expected, 1, std::memory_order_acq_rel)) continue;
-    std::memcpy(g_slots[i].Path, path.c_str(), path.size() + 1);
-    g_slots[i].State.store(2, std::memory_order_release);
+    if (!g_state[i].compare_exchange_strong(expected, 1, std::memory_order_acq_rel)) continue;
+    std::memcpy(g_path[i], path.c_str(), path.size() + 1);
+    g_state[i].store(2, std::memory_order_release);
     return i;
   }
   return -1;
 }
 
 void Unregister(int& slot) {
-  if (slot >= 0) g_slots[slot].State.store(0, std::memory_order_release);
+  if (slot >= 0) g_state[slot].store(0, std::memory_order_release);
   slot = -1;
 }
 
@@ -283,8 +282,8 @@ void TLxFileWriter::Commit() {
 }
 
 void RemovePendingTempFiles() noexcept {
-  for (TempSlot& slot : g_slots)
-    if (slot.State.load(std::memory_order_acquire) == 2) RemoveFile(slot.Path);
+  for (int i = 0; i < kSlots; ++i)
+    if (g_state[i].load(std::memory_order_acquire) == 2) RemoveFile(g_path[i]);
 }
 
 void InstallTempFileCleanup() {
