@@ -34,9 +34,11 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 // Each worker takes a chunk of the input this large and reads its records itself:
-// small enough that the last chunks leave no thread idle for long and that a
-// chunk and its output stay in the cache.
-constexpr std::size_t kChunkBytes = 32 * 1024;
+// small enough that the last chunks leave no thread idle for long, that a
+// chunk and its output stay in the cache, and that the batches in flight are
+// few pages to fault in at the start (measured: 16 KiB beats 32 KiB for every
+// kind, on one thread and on two).
+constexpr std::size_t kChunkBytes = 16 * 1024;
 
 struct Input {
   std::string name;  // as shown in messages
