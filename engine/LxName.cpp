@@ -339,7 +339,7 @@ Str255 TLxNameParser::JoinWords(int first, int count) const {
   return text;
 }
 
-Str255 TLxNameParser::FullName(int i) const {
+void TLxNameParser::FullName(int i, Str255& out) const {
   const TLxNameRec& r = Name(i);
   // The parts collapsed as one text, then a comma and the suffix, then a
   // comma and the title, each step collapsed again.
@@ -358,7 +358,13 @@ Str255 TLxNameParser::FullName(int i) const {
     text.Append(*part);
     text.TrimEnd();
   }
-  return text.View();
+  out = text.View();
+}
+
+Str255 TLxNameParser::FullName(int i) const {
+  Str255 out;
+  FullName(i, out);
+  return out;
 }
 
 bool TLxNameParser::IsConjunction(std::string_view word) {
@@ -918,9 +924,9 @@ bool TLxNameParser::SalutationOfType(std::uint8_t type, int i, std::size_t maxLe
   return true;
 }
 
-Str255 TLxNameParser::Salutation(int i) const {
+void TLxNameParser::Salutation(int i, Str255& out) const {
   const TLxNameRec& r = Name(i);
-  Str255 out;
+  out.clear();
   if (r.NameResult == nrFamily) {
     out = TrimBlanksAtEnds(SalutationPrefix);
     out += ' ';
@@ -928,16 +934,21 @@ Str255 TLxNameParser::Salutation(int i) const {
     out += ' ';
     out += TrimBlanksAtEnds(r.Suffix);
     out += SalutationSuffix;
-    return out;
+    return;
   }
-  if (SalutationOfType(PrimarySalutation, i, Str255::capacity(), out)) return out;
-  if (SalutationOfType(SecondarySalutation, i, Str255::capacity(), out)) return out;
+  if (SalutationOfType(PrimarySalutation, i, Str255::capacity(), out)) return;
+  if (SalutationOfType(SecondarySalutation, i, Str255::capacity(), out)) return;
   if (SalutationError == seFullname) {
     SalutationOfType(stFullname, i, Str255::capacity(), out);
   } else if (SalutationError == seText) {
     SalutationOfType(stText, i, Str255::capacity(), out);
   }
   if (out.empty()) SalutationOfType(stText, i, Str255::capacity(), out);
+}
+
+Str255 TLxNameParser::Salutation(int i) const {
+  Str255 out;
+  Salutation(i, out);
   return out;
 }
 

@@ -112,6 +112,9 @@ class TLxNameParser : public TLxBaseParser {
   TLxNameResult NameResult(int i) const { return Name(i).NameResult; }
   // Prefix, first, middle and last name, then ", suffix" and ", title".
   Str255 FullName(int i) const;
+  // The same into out, for callers that keep it: no whole short string is
+  // copied on the way.
+  void FullName(int i, Str255& out) const;
 
   // The quoted or bracketed nickname of record i (extended rules only).
   std::string_view Nickname(int i) const { return Name(i).Nickname; }
@@ -119,6 +122,7 @@ class TLxNameParser : public TLxBaseParser {
   // Salutations, built from the records and the settings on every call.
   bool SalutationOfType(std::uint8_t type, int i, std::size_t maxLength, Str255& out) const;
   Str255 Salutation(int i) const;
+  void Salutation(int i, Str255& out) const;
   // One salutation for all names of the line ("DEAR JOHN AND MARY:"), or empty;
   // under the extended rules a couple's title pair gives "DEAR MR AND MRS SMITH:".
   Str255 CompoundSalutation() const;

@@ -267,8 +267,13 @@ void Parsers::AddNameValues(int n) {
   const lx::TLxNameRec& r = name_.Name(n);
   const bool parsed = n <= name_.NameCount();
   const std::size_t k = static_cast<std::size_t>(n - 1);
-  fullNames_[k] = parsed ? name_.FullName(n) : lx::Str255();
-  salutations_[k] = parsed ? name_.Salutation(n) : lx::Str255();
+  if (parsed) {
+    name_.FullName(n, fullNames_[k]);
+    name_.Salutation(n, salutations_[k]);
+  } else {
+    fullNames_[k].clear();
+    salutations_[k].clear();
+  }
   values_.insert(values_.end(),
                  {r.Prefix.view(), r.First.view(), r.Middle.view(), r.Last.view(), r.Suffix.view(),
                   r.ProfTitle.view(), r.CareOf.view(), Char(r.Gender), Char(r.GenderLevel),
@@ -317,8 +322,8 @@ void Parsers::WriteName(ResultBuffer& out) {
     const lx::TLxNameRec& r = name_.Name(n);
     const std::size_t k = static_cast<std::size_t>(n - 1);
     if (n > 1 && !allNames_) {  // lx's values held only the first name's
-      fullNames_[k] = name_.FullName(n);
-      salutations_[k] = name_.Salutation(n);
+      name_.FullName(n, fullNames_[k]);
+      name_.Salutation(n, salutations_[k]);
     }
     for (std::string_view f :
          {r.Prefix.view(), r.First.view(), r.Middle.view(), r.Last.view(), r.Suffix.view(),

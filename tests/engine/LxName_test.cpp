@@ -307,6 +307,9 @@ TEST_F(NameParserTest, FullNameJoinsThePartsWithoutGaps) {
   EXPECT_EQ(parser->FullName(1), "SMITH");
   Parse("C/O JOHN SMITH CPA");
   EXPECT_EQ(parser->FullName(1), "JOHN SMITH, CPA");
+  lx::Str255 kept = "DR JOHN A SMITH, JR, MD";
+  parser->FullName(1, kept);
+  EXPECT_EQ(kept, "JOHN SMITH, CPA");
 }
 
 struct SalutationCase {
@@ -324,9 +327,13 @@ TEST_F(NameParserTest, SalutationWithDefaultSettings) {
       {"ACME INC", {.firms = true}, "DEAR ACME INC:"},
       {"", kNatural, "DEAR FRIEND:"},
   };
+  // The form into a kept string leaves nothing of what it held before.
+  lx::Str255 kept = "DEAR SOMEONE WITH A LONG NAME:";
   for (const auto& c : cases) {
     Parse(c.input, c.options);
     EXPECT_EQ(parser->Salutation(1), c.expected) << c.input;
+    parser->Salutation(1, kept);
+    EXPECT_EQ(kept, c.expected) << c.input;
   }
   EXPECT_EQ(parser->Salutation(0), "DEAR FRIEND:");
   EXPECT_EQ(parser->Salutation(6), "DEAR FRIEND:");

@@ -152,22 +152,21 @@ class NameJob : public ParseJob {
   }
 
  private:
-  // Appends name n's twelve fields; the computed ones are kept in the job.
+  // Appends name n's thirteen fields; the computed ones are kept in the job.
   void AddName(std::vector<std::string_view>& v, int n) {
     const lx::TLxNameRec& r = p_.Name(n);
-    const bool parsed = n <= p_.NameCount();
-    for (std::string_view f :
-         {std::string_view(r.Prefix), std::string_view(r.First), std::string_view(r.Middle),
-          std::string_view(r.Last), std::string_view(r.Suffix), std::string_view(r.ProfTitle),
-          std::string_view(r.CareOf), Char(r.Gender), Char(r.GenderLevel),
-          NameResultName(r.NameResult)})
-      v.push_back(f);
     const std::size_t k = static_cast<std::size_t>(n - 1);
-    full_[k] = parsed ? p_.FullName(n) : lx::Str255();
-    salutation_[k] = parsed ? p_.Salutation(n) : lx::Str255();
-    v.push_back(full_[k]);
-    v.push_back(salutation_[k]);
-    v.push_back(r.Nickname);
+    if (n <= p_.NameCount()) {
+      p_.FullName(n, full_[k]);
+      p_.Salutation(n, salutation_[k]);
+    } else {
+      full_[k].clear();
+      salutation_[k].clear();
+    }
+    v.insert(v.end(), {r.Prefix.view(), r.First.view(), r.Middle.view(), r.Last.view(),
+                       r.Suffix.view(), r.ProfTitle.view(), r.CareOf.view(), Char(r.Gender),
+                       Char(r.GenderLevel), NameResultName(r.NameResult), full_[k].view(),
+                       salutation_[k].view(), r.Nickname.view()});
   }
   lx::TLxNameParser p_;
   bool all_;
