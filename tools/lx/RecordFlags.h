@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "LxUtils.h"
+
 namespace lxtool {
 
 class RecordFlagFinder {
@@ -32,7 +34,7 @@ class RecordFlagFinder {
     const std::string_view* value = values.data();
     const std::size_t* width = widths.data();
     for (std::size_t i = 0; i < n; ++i)
-      if (width[i] && value[i].size() >= width[i] && Unpadded(value[i]).size() >= width[i] &&
+      if (width[i] && value[i].size() >= width[i] && lx::Trim(value[i]).size() >= width[i] &&
           IsCut(cleanInput, value[i]))
         onCut(i);
   }
@@ -49,11 +51,6 @@ class RecordFlagFinder {
                                                 const std::vector<std::size_t>& leadIns = {});
 
  private:
-  static std::string_view Unpadded(std::string_view value) {
-    const std::size_t first = value.find_first_not_of(' ');
-    return first == value.npos ? std::string_view()
-                               : value.substr(first, value.find_last_not_of(' ') + 1 - first);
-  }
   static bool IsCut(std::string_view cleanInput, std::string_view value);
   std::vector<std::string_view> inputWords_, leadWords_, unplaced_;
   std::vector<std::pair<std::string, std::string>> forms_;  // sorted by word

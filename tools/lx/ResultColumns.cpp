@@ -56,20 +56,20 @@ ResultColumns AddressResultColumns() {
 std::vector<std::pair<std::string, std::string>> AddressStandardForms(
     const lx::TLxAddressParser& parser) {
   std::vector<std::pair<std::string, std::string>> forms;
-  for (const lx::TLxBaseSearch* lookup :
-       {static_cast<const lx::TLxBaseSearch*>(&parser.GetSuffixLookup()),
-        static_cast<const lx::TLxBaseSearch*>(&parser.GetUnitLookup()),
-        static_cast<const lx::TLxBaseSearch*>(&parser.GetDirectLookup()),
-        static_cast<const lx::TLxBaseSearch*>(&parser.GetBoxLookup()),
-        static_cast<const lx::TLxBaseSearch*>(&parser.GetRouteLookup()),
-        static_cast<const lx::TLxBaseSearch*>(&parser.GetStreetStdLookup())}) {
-    const lx::TLxList& list = lookup->List();
+  const auto add = [&](const lx::TLxBaseSearch& lookup) {
+    const lx::TLxList& list = lookup.List();
     for (int i = 0; i < list.Count(); ++i) {
       const lx::TLxItem& item = list.Item(i);
       if (!item.Target.empty() && item.Target != item.Key)
         forms.emplace_back(item.Key.str(), item.Target.str());
     }
-  }
+  };
+  add(parser.GetSuffixLookup());
+  add(parser.GetUnitLookup());
+  add(parser.GetDirectLookup());
+  add(parser.GetBoxLookup());
+  add(parser.GetRouteLookup());
+  add(parser.GetStreetStdLookup());
   return forms;
 }
 
