@@ -104,8 +104,8 @@ std::string_view OrdinalEnding(char digit) {
 
 }  // namespace
 
-TLxAddressParser::TLxAddressParser(const std::string& path) {
-  Construct(path);
+TLxAddressParser::TLxAddressParser(const std::string& path, const TLxAddressParser* loaded) {
+  Construct(path, loaded);
   Source.Replacements.AddPair("P O ", "PO ");
   Source.Replacements.AddPair("R R ", "RR ");
   Source.Replacements.AddPair("R D ", "RR ");
@@ -147,6 +147,14 @@ void TLxAddressParser::ConfigureSource() {
 }
 
 void TLxAddressParser::CreateLookups() {
+  MakeLookups(nullptr);
+}
+
+void TLxAddressParser::ShareLookups(const TLxBaseParser& loaded) {
+  MakeLookups(&static_cast<const TLxAddressParser&>(loaded));
+}
+
+void TLxAddressParser::MakeLookups(const TLxAddressParser* loaded) {
   // Built aside and swapped in whole (the reload contract of TLxBaseParser).
   auto suffix = std::make_unique<TLxStSuffixSearch>(DictionaryPath);
   auto unit = std::make_unique<TLxUnitSearch>(DictionaryPath);
@@ -154,9 +162,23 @@ void TLxAddressParser::CreateLookups() {
   auto box = std::make_unique<TLxBoxSearch>(DictionaryPath);
   auto route = std::make_unique<TLxRouteSearch>(DictionaryPath);
   auto streetStd = std::make_unique<TLxStreetStdSearch>(DictionaryPath);
-  TLxBaseSearch* const all[] = {suffix.get(), unit.get(),  direct.get(),
-                                box.get(),    route.get(), streetStd.get()};
-  LoadLookups(DictionaryPath, all);
+  const std::array<TLxSimpleSearch*, kAddrLookupCount> all = {
+      suffix.get(), unit.get(), direct.get(), box.get(), route.get(), streetStd.get()};
+  std::shared_ptr<const TLxAddrIndex> index;
+  if (loaded != nullptr) {
+    const std::array<const TLxSimpleSearch*, kAddrLookupCount> theirs = {
+        loaded->SuffixLookup.get(), loaded->UnitLookup.get(),  loaded->DirectLookup.get(),
+        loaded->BoxLookup.get(),    loaded->RouteLookup.get(), loaded->StreetStdLookup.get()};
+    for (int i = 0; i < kAddrLookupCount; ++i) all[i]->ShareList(*theirs[i]);
+    index = loaded->WordIndex;
+  } else {
+    const std::array<TLxBaseSearch*, kAddrLookupCount> load = {all[0], all[1], all[2],
+                                                               all[3], all[4], all[5]};
+    LoadLookups(DictionaryPath, load);
+    auto built = std::make_shared<TLxAddrIndex>();
+    built->Build(all);
+    index = std::move(built);
+  }
   FreeLookups();
   SuffixLookup = std::move(suffix);
   UnitLookup = std::move(unit);
@@ -164,13 +186,12 @@ void TLxAddressParser::CreateLookups() {
   BoxLookup = std::move(box);
   RouteLookup = std::move(route);
   StreetStdLookup = std::move(streetStd);
-  WordIndex.Build({SuffixLookup.get(), UnitLookup.get(), DirectLookup.get(), BoxLookup.get(),
-                   RouteLookup.get(), StreetStdLookup.get()});
+  WordIndex = std::move(index);
   ForgetWords();
 }
 
 void TLxAddressParser::FreeLookups() {
-  WordIndex.Clear();
+  WordIndex = std::make_shared<TLxAddrIndex>();
   ForgetWords();
   SuffixLookup.reset();
   UnitLookup.reset();
@@ -186,7 +207,7 @@ const TLxAddrIndex::Entry* TLxAddressParser::FoldedEntry(std::string_view w) con
   if (std::none_of(w.begin(), w.end(), [](char c) { return (c & 0x80) != 0; })) return nullptr;
   Str41 folded;
   for (char c : w) folded += FoldAccent(c);
-  return WordIndex.Find(folded);
+  return WordIndex->Find(folded);
 }
 
 const TLxItem* TLxAddressParser::ItemOf(TLxAddrLookup l, std::string_view w) const {

@@ -67,7 +67,8 @@ inline constexpr unsigned kAddrOptionCount = 10;
 
 class TLxAddressParser : public TLxBaseParser {
  public:
-  explicit TLxAddressParser(const std::string& path);
+  // Shares loaded's lookups when it has loaded path (see TLxBaseParser).
+  explicit TLxAddressParser(const std::string& path, const TLxAddressParser* loaded = nullptr);
   ~TLxAddressParser() override;
 
   // Parses one line; the results hold its parts until the next call.
@@ -130,7 +131,10 @@ class TLxAddressParser : public TLxBaseParser {
  protected:
   void PrepareSource() override;
   void CreateLookups() override;
+  void ShareLookups(const TLxBaseParser& loaded) override;
   void FreeLookups() override;
+  // Loads the lookups, or shares those of loaded when it is given.
+  void MakeLookups(const TLxAddressParser* loaded);
   void ConfigureSource() override;
   void Parse() override;
   // Every deletion of words passes here, so that the looked-up entries of
@@ -180,7 +184,8 @@ class TLxAddressParser : public TLxBaseParser {
   std::unique_ptr<TLxBoxSearch> BoxLookup;
   std::unique_ptr<TLxRouteSearch> RouteLookup;
   std::unique_ptr<TLxStreetStdSearch> StreetStdLookup;
-  TLxAddrIndex WordIndex;
+  // Never null; shared, like the lookups it points into.
+  std::shared_ptr<const TLxAddrIndex> WordIndex = std::make_shared<TLxAddrIndex>();
   TLxSource StdSource;  // street-name standardisation works on a copy of the name
 
   bool StartsWithDigit = false;  // of the current pass
@@ -226,7 +231,7 @@ class TLxAddressParser : public TLxBaseParser {
     return item;
   }
   WordEntries EntriesOf(std::string_view w) const {
-    return {WordIndex.Find(w), FoldingAccents ? FoldedEntry(w) : nullptr};
+    return {WordIndex->Find(w), FoldingAccents ? FoldedEntry(w) : nullptr};
   }
   // The entry of w with its accents folded, when w has an accented letter.
   const TLxAddrIndex::Entry* FoldedEntry(std::string_view w) const;

@@ -44,9 +44,16 @@ void UpperCaseInto(std::string_view text, std::string& out) {
   UpperCaseWith(kUpCase, text, out);
 }
 
-void TLxBaseParser::Construct(const std::string& path) {
+void TLxBaseParser::Construct(const std::string& path, const TLxBaseParser* loaded) {
   ConfigureSource();
-  SetDictionaryPath(path);
+  // A parser has lookups for its path from its construction on, so the same
+  // path is all there is to ask of the one to share with.
+  if (loaded == nullptr || path.empty() || loaded->DictionaryPath != path) {
+    SetDictionaryPath(path);
+    return;
+  }
+  DictionaryPath = path;
+  ShareLookups(*loaded);
 }
 
 void TLxBaseParser::SetDictionaryPath(const std::string& path) {

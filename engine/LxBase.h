@@ -17,6 +17,15 @@
 // failed path again (after the file was fixed) loads it again. Setting the
 // path it already has does nothing.
 //
+// Sharing lookups: a parser may be made from another one of its class that
+// has loaded the same path (the constructors taking `loaded`). It then reads
+// that parser's lookups instead of loading its own: one copy of the
+// dictionary in memory, and no load, for the several parsers of one run.
+// Loaded lookups are only read while parsing, so the parsers may parse on
+// different threads at once. Each keeps its own settings and results; a
+// parser given a different path afterwards loads lookups of its own, and the
+// shared ones live while any parser holds them.
+//
 // Errors from the tokenizer and from loading the dictionary propagate. One
 // parser serves one thread at a time.
 #pragma once
@@ -65,14 +74,18 @@ class TLxBaseParser {
 
  protected:
   TLxBaseParser() = default;
-  // The base construction steps after the tokenizer exists.
-  void Construct(const std::string& path);
+  // The base construction steps after the tokenizer exists: the lookups of
+  // path are loaded, or shared with loaded when it has loaded that path.
+  void Construct(const std::string& path, const TLxBaseParser* loaded = nullptr);
 
   virtual void PrepareSource();
   virtual void DeleteWords(int i, int n) { Source.DeleteWords(i, n); }
   // Loads the lookups of DictionaryPath; either all of them are replaced or,
   // on an error, none.
   virtual void CreateLookups() = 0;
+  // Takes the lookups of loaded, a parser of the same class whose path is
+  // DictionaryPath, in place of CreateLookups; by default loads them.
+  virtual void ShareLookups(const TLxBaseParser& /*loaded*/) { CreateLookups(); }
   virtual void FreeLookups() = 0;
   virtual void ConfigureSource() { Source.SetRemovable(CharSet()); }
   virtual void Parse() { PrepareSource(); }

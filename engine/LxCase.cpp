@@ -53,8 +53,8 @@ void TakeForm(Str255& word, std::string_view form, bool extended) {
 
 }  // namespace
 
-TLxCaser::TLxCaser(const std::string& path) {
-  Construct(path);
+TLxCaser::TLxCaser(const std::string& path, const TLxCaser* loaded) {
+  Construct(path, loaded);
   Source.SetDelimiters(CharSet(" "));
   Source.PunctuationSeparates = false;
 }
@@ -70,6 +70,14 @@ void TLxCaser::FreeLookups() {
 }
 
 void TLxCaser::CreateLookups() {
+  MakeLookups(nullptr);
+}
+
+void TLxCaser::ShareLookups(const TLxBaseParser& loaded) {
+  MakeLookups(&static_cast<const TLxCaser&>(loaded));
+}
+
+void TLxCaser::MakeLookups(const TLxCaser* loaded) {
   // Built aside and swapped in whole (the reload contract of TLxBaseParser).
   auto exceptions = std::make_unique<TLxCaseExc>(DictionaryPath);
   auto lastNames = std::make_unique<TLxCaseLn>(DictionaryPath);
@@ -85,7 +93,15 @@ void TLxCaser::CreateLookups() {
       exceptions.get(), lastNames.get(), states.get(),
       macNames.get(),   particles.get(), givenNames.get()};
   for (std::size_t i = 0; i < knownWords.size(); ++i) lookups[6 + i] = knownWords[i].get();
-  LoadLookups(DictionaryPath, lookups);
+  if (loaded != nullptr) {
+    const std::array<const TLxBaseSearch*, 6> theirs = {
+        loaded->Exceptions.get(), loaded->LastNames.get(), loaded->States.get(),
+        loaded->MacNames.get(),   loaded->Particles.get(), loaded->GivenNames.get()};
+    for (std::size_t i = 0; i < lookups.size(); ++i)
+      lookups[i]->ShareList(i < 6 ? *theirs[i] : *loaded->KnownWords[i - 6]);
+  } else {
+    LoadLookups(DictionaryPath, lookups);
+  }
   FreeLookups();
   Exceptions = std::move(exceptions);
   LastNames = std::move(lastNames);

@@ -98,7 +98,8 @@ class TLxCaseWords : public TLxSimpleSearch {
 
 class TLxCaser : public TLxBaseParser {
  public:
-  explicit TLxCaser(const std::string& path);
+  // Shares loaded's lookups when it has loaded path (see TLxBaseParser).
+  explicit TLxCaser(const std::string& path, const TLxCaser* loaded = nullptr);
 
   // Input := the text trimmed and proper-cased (not upper-cased); then Parse.
   void SetInput(std::string_view text) override;
@@ -117,6 +118,7 @@ class TLxCaser : public TLxBaseParser {
 
  protected:
   void CreateLookups() override;
+  void ShareLookups(const TLxBaseParser& loaded) override;
   void FreeLookups() override;
   void Parse() override;
 
@@ -132,6 +134,8 @@ class TLxCaser : public TLxBaseParser {
   std::array<std::unique_ptr<TLxCaseWords>, kKnownWordContexts.size()> KnownWords;
 
  private:
+  // Loads the lookups, or shares those of loaded when it is given.
+  void MakeLookups(const TLxCaser* loaded);
   bool FixPart(Str255& word);
   bool FixHyphenated(Str255& word);
   // Whether word i can become word without cutting the line at its end.

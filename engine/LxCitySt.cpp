@@ -36,6 +36,17 @@ void TLxCityStParser::CreateLookups() {
   StateConvLookup = std::move(conv);
 }
 
+void TLxCityStParser::ShareLookups(const TLxBaseParser& loaded) {
+  const auto& other = static_cast<const TLxCityStParser&>(loaded);
+  auto state = std::make_unique<TLxStateSearch>(DictionaryPath);
+  auto conv = std::make_unique<TLxStateConvSearch>(DictionaryPath);
+  state->ShareList(*other.StateLookup);
+  conv->ShareList(*other.StateConvLookup);
+  FreeLookups();
+  StateLookup = std::move(state);
+  StateConvLookup = std::move(conv);
+}
+
 void TLxCityStParser::Parse() {
   const bool extended = Extended();
   // Only bytes above 127 can be accented letters, whose accents the extended

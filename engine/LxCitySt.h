@@ -36,7 +36,10 @@ void SeparateWords(std::string& text);
 
 class TLxCityStParser : public TLxBaseParser {
  public:
-  explicit TLxCityStParser(const std::string& path) { Construct(path); }
+  // Shares loaded's lookups when it has loaded path (see TLxBaseParser).
+  explicit TLxCityStParser(const std::string& path, const TLxCityStParser* loaded = nullptr) {
+    Construct(path, loaded);
+  }
 
   // The sectional-centre code: the first three characters of Zip.
   ShortString<3> GetScf() const { return ShortString<3>(Zip.view()); }
@@ -56,6 +59,7 @@ class TLxCityStParser : public TLxBaseParser {
  protected:
   void PrepareSource() override;
   void CreateLookups() override;
+  void ShareLookups(const TLxBaseParser& loaded) override;
   void FreeLookups() override;
   void Parse() override;
   virtual void ExtractZip();

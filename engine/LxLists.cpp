@@ -265,7 +265,7 @@ void TLxList::EndUpdate() {
 }
 
 TLxBaseSearch::TLxBaseSearch(const std::string& path, TLxItemClass itemClass)
-    : item_class_(itemClass), list_(std::make_unique<TLxList>(itemClass)) {
+    : item_class_(itemClass), list_(std::make_shared<TLxList>(itemClass)) {
   FormatFlag = CheckDictionary(path);
   SetPath(path);
 }
@@ -273,7 +273,13 @@ TLxBaseSearch::TLxBaseSearch(const std::string& path, TLxItemClass itemClass)
 void TLxBaseSearch::ResetList() {
   Found = nullptr;
   LastAdded = nullptr;
-  list_ = std::make_unique<TLxList>(item_class_);
+  list_ = std::make_shared<TLxList>(item_class_);
+}
+
+void TLxBaseSearch::ShareList(const TLxBaseSearch& loaded) {
+  Found = nullptr;
+  LastAdded = nullptr;
+  list_ = loaded.list_;
 }
 
 bool TLxBaseSearch::FindKey(std::string_view key) {

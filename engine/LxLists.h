@@ -8,7 +8,9 @@
 // context class derives from.
 //
 // Ownership: a lookup owns its list, a list owns its items. Found and
-// LastAdded point into the list and stay valid until the list changes.
+// LastAdded point into the list and stay valid until the list changes. A
+// loaded list may be shared by lookups of several parsers (ShareList): it is
+// then only read, which any number of threads may do at once.
 // Loading n records costs O(n log n) at worst: during a load the list appends,
 // telling duplicates by an open-addressing table over the folded keys (built
 // only once a key comes out of order: before, each key is greater than all
@@ -174,6 +176,11 @@ class TLxBaseSearch {
   virtual void LoadFromFile();
   // A different path empties the list; the owner reloads.
   void SetPath(const std::string& path);
+  // Reads loaded's list from now on instead of a list of its own: the items
+  // are the same, so neither lookup may change the list while both hold it.
+  // The list lives while one of them does; ResetList (and a different path)
+  // gives this lookup an empty list of its own again.
+  void ShareList(const TLxBaseSearch& loaded);
 
   const std::string& Path() const { return path_; }
   TLxList& List() { return *list_; }
@@ -191,7 +198,7 @@ class TLxBaseSearch {
  private:
   std::string path_;
   TLxItemClass item_class_;
-  std::unique_ptr<TLxList> list_;
+  std::shared_ptr<TLxList> list_;
 };
 
 class TLxSimpleSearch : public TLxBaseSearch {

@@ -109,8 +109,8 @@ bool HasAccentedLetter(std::string_view w) {
 
 }  // namespace
 
-TLxNameParser::TLxNameParser(const std::string& path) {
-  Construct(path);
+TLxNameParser::TLxNameParser(const std::string& path, const TLxNameParser* loaded) {
+  Construct(path, loaded);
   name_count_ = kMaxNames;
   ResetNames();
   Source.SetRemovable(CharSet("."));
@@ -175,36 +175,27 @@ const TLxNameIndex::Entry* TLxNameParser::LookUp(int i) {
 }
 
 const TLxNameIndex::Entry* TLxNameParser::Find(std::string_view w) const {
-  const TLxNameIndex::Entry* e = WordIndex.Find(w);
+  const TLxNameIndex::Entry* e = WordIndex->Find(w);
   if (e != nullptr || !Extended() || !HasAccentedLetter(w)) return e;
   // JOSÉ is the given name JOSE.
   Str41 folded;
   for (char c : w.substr(0, Str41::capacity())) folded += FoldAccent(c);
-  return WordIndex.Find(folded);
+  return WordIndex->Find(folded);
 }
 
 void TLxNameParser::CreateLookups() {
+  MakeLookups(nullptr);
+}
+
+void TLxNameParser::ShareLookups(const TLxBaseParser& loaded) {
+  MakeLookups(&static_cast<const TLxNameParser&>(loaded));
+}
+
+void TLxNameParser::MakeLookups(const TLxNameParser* loaded) {
   // The old set waits aside and comes back if the new one fails to load.
   auto old = std::make_tuple(std::move(Genderize), std::move(TitleSearch), std::move(SuffixSearch),
                              std::move(FamilySearch), std::move(JobSearch), std::move(Ln2Search),
-                             std::move(FirmSearch), std::move(CareOfSearch));
-  const auto index = [this] {
-    WordIndex.Clear();
-    if (!Genderize) return;
-    // Sized once for all eight: growing would hash every key again.
-    WordIndex.Reserve(static_cast<std::size_t>(
-        Genderize->List().Count() + TitleSearch->List().Count() + SuffixSearch->List().Count() +
-        FamilySearch->List().Count() + JobSearch->List().Count() + Ln2Search->List().Count() +
-        CareOfSearch->List().Count() + FirmSearch->List().Count()));
-    WordIndex.Add(*Genderize, kGiven);
-    WordIndex.Add(*TitleSearch, kTitle);
-    WordIndex.Add(*SuffixSearch, kSuffix);
-    WordIndex.Add(*FamilySearch, kFamily);
-    WordIndex.Add(*JobSearch, kJob);
-    WordIndex.Add(*Ln2Search, kLn2);
-    WordIndex.Add(*CareOfSearch, kCareOf);
-    WordIndex.Add(*FirmSearch, kFirm);
-  };
+                             std::move(FirmSearch), std::move(CareOfSearch), WordIndex);
   try {
     Genderize = std::make_unique<TLxGenderize>(DictionaryPath);
     TitleSearch = std::make_unique<TLxTitleSearch>(DictionaryPath);
@@ -214,18 +205,43 @@ void TLxNameParser::CreateLookups() {
     Ln2Search = std::make_unique<TLxLn2Search>(DictionaryPath);
     FirmSearch = std::make_unique<TLxFirmSearch>(DictionaryPath);
     CareOfSearch = std::make_unique<TLxCareOfSearch>(DictionaryPath);
-    LoadContexts();
-    index();
+    if (loaded != nullptr) {
+      Genderize->ShareList(*loaded->Genderize);
+      TitleSearch->ShareList(*loaded->TitleSearch);
+      SuffixSearch->ShareList(*loaded->SuffixSearch);
+      FamilySearch->ShareList(*loaded->FamilySearch);
+      JobSearch->ShareList(*loaded->JobSearch);
+      Ln2Search->ShareList(*loaded->Ln2Search);
+      FirmSearch->ShareList(*loaded->FirmSearch);
+      CareOfSearch->ShareList(*loaded->CareOfSearch);
+      WordIndex = loaded->WordIndex;
+    } else {
+      LoadContexts();
+      auto index = std::make_shared<TLxNameIndex>();
+      // Sized once for all eight: growing would hash every key again.
+      index->Reserve(static_cast<std::size_t>(
+          Genderize->List().Count() + TitleSearch->List().Count() + SuffixSearch->List().Count() +
+          FamilySearch->List().Count() + JobSearch->List().Count() + Ln2Search->List().Count() +
+          CareOfSearch->List().Count() + FirmSearch->List().Count()));
+      index->Add(*Genderize, kGiven);
+      index->Add(*TitleSearch, kTitle);
+      index->Add(*SuffixSearch, kSuffix);
+      index->Add(*FamilySearch, kFamily);
+      index->Add(*JobSearch, kJob);
+      index->Add(*Ln2Search, kLn2);
+      index->Add(*CareOfSearch, kCareOf);
+      index->Add(*FirmSearch, kFirm);
+      WordIndex = std::move(index);
+    }
   } catch (...) {
     std::tie(Genderize, TitleSearch, SuffixSearch, FamilySearch, JobSearch, Ln2Search, FirmSearch,
-             CareOfSearch) = std::move(old);
-    index();
+             CareOfSearch, WordIndex) = std::move(old);
     throw;
   }
 }
 
 void TLxNameParser::FreeLookups() {
-  WordIndex.Clear();
+  WordIndex = std::make_shared<TLxNameIndex>();
   Genderize.reset();
   TitleSearch.reset();
   SuffixSearch.reset();
@@ -412,7 +428,7 @@ bool TLxNameParser::IsFirm() {
       const int n = PhraseFrom(i, kFirm);
       if (n > 0) {
         firm = true;
-        if (WordIndex.Find(JoinWords(i, n))->strongFirm) strong = true;
+        if (WordIndex->Find(JoinWords(i, n))->strongFirm) strong = true;
       }
     }
     if (IsConjunction(w)) {
@@ -1361,7 +1377,7 @@ int TLxNameParser::PhraseFrom(int i, std::uint8_t c) {
     // Only a word that ends a phrase of n words can end this one.
     const TLxNameIndex::Entry* last = At(i + n - 1);
     if (last == nullptr || last->phraseTo < n) continue;
-    const TLxNameIndex::Entry* p = WordIndex.Find(JoinWords(i, n));
+    const TLxNameIndex::Entry* p = WordIndex->Find(JoinWords(i, n));
     if (p != nullptr && (p->contexts & c)) return n;
   }
   return 0;
@@ -1373,7 +1389,7 @@ int TLxNameParser::PhraseTo(int i, std::uint8_t c) {
   for (int n = std::min<int>(e->phraseTo, i); n >= 2; --n) {
     const TLxNameIndex::Entry* first = At(i - n + 1);
     if (first == nullptr || first->phraseFrom < n) continue;
-    const TLxNameIndex::Entry* p = WordIndex.Find(JoinWords(i - n + 1, n));
+    const TLxNameIndex::Entry* p = WordIndex->Find(JoinWords(i - n + 1, n));
     if (p != nullptr && (p->contexts & c)) return n;
   }
   return 0;

@@ -93,7 +93,8 @@ class TLxNameParser : public TLxBaseParser {
  public:
   static constexpr int kMaxNames = 5;
 
-  explicit TLxNameParser(const std::string& path);
+  // Shares loaded's lookups when it has loaded path (see TLxBaseParser).
+  explicit TLxNameParser(const std::string& path, const TLxNameParser* loaded = nullptr);
   ~TLxNameParser() override;
 
   // Results of the last parse.
@@ -150,7 +151,10 @@ class TLxNameParser : public TLxBaseParser {
   void ResetParse();
   void DeleteWords(int i, int n) override;
   void CreateLookups() override;
+  void ShareLookups(const TLxBaseParser& loaded) override;
   void FreeLookups() override;
+  // Loads the lookups, or shares those of loaded when it is given.
+  void MakeLookups(const TLxNameParser* loaded);
   void Parse() override;
 
   virtual void LoadContexts();
@@ -278,7 +282,8 @@ class TLxNameParser : public TLxBaseParser {
   std::uint64_t first_looked_up_ = 0;
   // Every word test of a parse is one probe here instead of one binary
   // search per context: a line asks about the same words many times.
-  TLxNameIndex WordIndex;
+  // Never null; shared, like the lookups it points into.
+  std::shared_ptr<const TLxNameIndex> WordIndex = std::make_shared<TLxNameIndex>();
 
   int Words() const { return Source.WordCount(); }
   std::string_view Word(int i) const { return Source.WordView(i); }

@@ -71,83 +71,126 @@ TEST(TLxBaseParserTest, FirstAndLastWordOfNothingAreEmpty) {
 // Every parser under the reload contract: a failed reload keeps the old path
 // and lookups working, and the same path set again after the file is fixed
 // loads it. The probe is a parse whose answer comes from the lookups.
-TEST(TLxBaseParserTest, FailedReloadKeepsTheOldLookupsAndTheSamePathLoadsOnceFixed) {
+// Each parser with a probe that tells which of the fixture dictionaries its
+// lookups came from.
+struct ParserCase {
+  const char* name;
+  // Makes the parser, sharing loaded's lookups where the parser can.
+  std::function<std::unique_ptr<lx::TLxBaseParser>(const std::string&, const lx::TLxBaseParser*)>
+      make;
+  std::function<std::string(lx::TLxBaseParser&)> probe;
+  bool usesFile;  // the Canadian parser only checks the file
+};
+
+template <typename Parser>
+std::unique_ptr<lx::TLxBaseParser> Make(const std::string& path, const lx::TLxBaseParser* loaded) {
+  return std::make_unique<Parser>(path, static_cast<const Parser*>(loaded));
+}
+
+const ParserCase kParsers[] = {
+    {"name", Make<lx::TLxNameParser>,
+     [](lx::TLxBaseParser& b) {
+       auto& p = static_cast<lx::TLxNameParser&>(b);
+       p.SetInput("MR JOHN SMITH");
+       return std::string(p.NamePrefix(1));
+     },
+     true},
+    {"address", Make<lx::TLxAddressParser>,
+     [](lx::TLxBaseParser& b) {
+       auto& p = static_cast<lx::TLxAddressParser&>(b);
+       p.SetInput("12 MAIN AVENUE");
+       return p.StreetSuffix.str() + "|" + p.StreetName.str();
+     },
+     true},
+    {"city", Make<lx::TLxCityStParser>,
+     [](lx::TLxBaseParser& b) {
+       auto& p = static_cast<lx::TLxCityStParser&>(b);
+       p.SetInput("ALBANY NY 12201");
+       return p.StateAbbr.str() + "|" + p.StateName.str();
+     },
+     true},
+    {"canadian city",
+     [](const std::string& p, const lx::TLxBaseParser*) {
+       return std::make_unique<lx::TLxCanadianCityParser>(p);
+     },
+     [](lx::TLxBaseParser& b) {
+       auto& p = static_cast<lx::TLxCanadianCityParser&>(b);
+       p.SetInput("TORONTO ON M5V 2T6");
+       return p.ProvAbbr.str();
+     },
+     false},
+    {"caser", Make<lx::TLxCaser>,
+     [](lx::TLxBaseParser& b) {
+       return static_cast<lx::TLxCaser&>(b).ConvertCase("DELUCA", 0).str();
+     },
+     true},
+};
+
+// Two fixture dictionaries that every probe tells apart.
+struct TwoDictionaries {
   lxtest::TempDir dir;
-  const std::string first =
+  std::string first =
       lxtest::WriteFixtureDictionary(dir,
                                      {{lx::ctxPrefix, "MR", "Mr."},
                                       {lx::ctxStreetSuffix, "AVENUE", "AVE"},
                                       {lx::ctxStateAbbrev, "NY", "36NEW YORK", 0, "10000-14999 "},
                                       {lx::ctxCaseLastName, "DELUCA", "DeLuca"}},
                                      "first.dct");
-  const std::string second = lxtest::ReadBytes(
+  std::string second = lxtest::ReadBytes(
       lxtest::WriteFixtureDictionary(dir, {{lx::ctxPrefix, "DR", "Dr."}}, "second.dct"));
+};
 
-  struct Case {
-    const char* name;
-    std::function<std::unique_ptr<lx::TLxBaseParser>(const std::string&)> make;
-    std::function<std::string(lx::TLxBaseParser&)> probe;
-    bool usesFile;  // the Canadian parser only checks the file
-  };
-  const Case cases[] = {
-      {"name", [](const std::string& p) { return std::make_unique<lx::TLxNameParser>(p); },
-       [](lx::TLxBaseParser& b) {
-         auto& p = static_cast<lx::TLxNameParser&>(b);
-         p.SetInput("MR JOHN SMITH");
-         return std::string(p.NamePrefix(1));
-       },
-       true},
-      {"address", [](const std::string& p) { return std::make_unique<lx::TLxAddressParser>(p); },
-       [](lx::TLxBaseParser& b) {
-         auto& p = static_cast<lx::TLxAddressParser&>(b);
-         p.SetInput("12 MAIN AVENUE");
-         return p.StreetSuffix.str() + "|" + p.StreetName.str();
-       },
-       true},
-      {"city", [](const std::string& p) { return std::make_unique<lx::TLxCityStParser>(p); },
-       [](lx::TLxBaseParser& b) {
-         auto& p = static_cast<lx::TLxCityStParser&>(b);
-         p.SetInput("ALBANY NY 12201");
-         return p.StateAbbr.str() + "|" + p.StateName.str();
-       },
-       true},
-      {"canadian city",
-       [](const std::string& p) { return std::make_unique<lx::TLxCanadianCityParser>(p); },
-       [](lx::TLxBaseParser& b) {
-         auto& p = static_cast<lx::TLxCanadianCityParser&>(b);
-         p.SetInput("TORONTO ON M5V 2T6");
-         return p.ProvAbbr.str();
-       },
-       false},
-      {"caser", [](const std::string& p) { return std::make_unique<lx::TLxCaser>(p); },
-       [](lx::TLxBaseParser& b) {
-         return static_cast<lx::TLxCaser&>(b).ConvertCase("DELUCA", 0).str();
-       },
-       true},
-  };
-  for (const Case& c : cases) {
+TEST(TLxBaseParserTest, FailedReloadKeepsTheOldLookupsAndTheSamePathLoadsOnceFixed) {
+  TwoDictionaries d;
+  for (const ParserCase& c : kParsers) {
     SCOPED_TRACE(c.name);
-    const std::string fixed = dir.File("fixed.dct");
-    const std::string wantFirst = c.probe(*c.make(first));
-    const std::string wantSecond = c.probe(*c.make(lxtest::WriteBytes(dir, "fixed.dct", second)));
+    const std::string fixed = d.dir.File("fixed.dct");
+    const std::string wantFirst = c.probe(*c.make(d.first, nullptr));
+    const std::string wantSecond =
+        c.probe(*c.make(lxtest::WriteBytes(d.dir, "fixed.dct", d.second), nullptr));
     if (c.usesFile) {
       ASSERT_NE(wantFirst, wantSecond) << "the probe does not see the lookups";
     }
 
-    auto parser = c.make(first);
+    auto parser = c.make(d.first, nullptr);
     for (const std::string& bad : {std::string("LXC"), std::string(200, 'x')}) {
-      lxtest::WriteBytes(dir, "fixed.dct", bad);
+      lxtest::WriteBytes(d.dir, "fixed.dct", bad);
       EXPECT_THROW(parser->SetDictionaryPath(fixed), lx::LxError);
-      EXPECT_EQ(parser->GetDictionaryPath(), first);
+      EXPECT_EQ(parser->GetDictionaryPath(), d.first);
       EXPECT_EQ(c.probe(*parser), wantFirst);
     }
-    EXPECT_THROW(parser->SetDictionaryPath(dir.File("missing.dct")), lx::LxError);
-    EXPECT_EQ(parser->GetDictionaryPath(), first);
+    EXPECT_THROW(parser->SetDictionaryPath(d.dir.File("missing.dct")), lx::LxError);
+    EXPECT_EQ(parser->GetDictionaryPath(), d.first);
 
-    lxtest::WriteBytes(dir, "fixed.dct", second);
+    lxtest::WriteBytes(d.dir, "fixed.dct", d.second);
     parser->SetDictionaryPath(fixed);
     EXPECT_EQ(parser->GetDictionaryPath(), fixed);
     EXPECT_EQ(c.probe(*parser), wantSecond);
+  }
+}
+
+// A parser made from a loaded one reads its lookups: it answers from what was
+// loaded even after the file changed, goes on answering after the loaded
+// parser is gone, and loads lookups of its own for another path.
+TEST(TLxBaseParserTest, SharedLookupsOutliveTheirLoaderAndAnotherPathLoadsItsOwn) {
+  TwoDictionaries d;
+  for (const ParserCase& c : kParsers) {
+    if (!c.usesFile) continue;
+    SCOPED_TRACE(c.name);
+    const std::string path = lxtest::WriteBytes(d.dir, "shared.dct", lxtest::ReadBytes(d.first));
+    auto loaded = c.make(path, nullptr);
+    const std::string wantFirst = c.probe(*loaded);
+    const std::string other = lxtest::WriteBytes(d.dir, "other.dct", d.second);
+    const std::string wantSecond = c.probe(*c.make(other, nullptr));
+
+    lxtest::WriteBytes(d.dir, "shared.dct", d.second);
+    auto shared = c.make(path, loaded.get());
+    EXPECT_EQ(c.probe(*shared), wantFirst);
+    EXPECT_EQ(c.probe(*c.make(other, loaded.get())), wantSecond) << "another path is loaded";
+    loaded.reset();
+    EXPECT_EQ(c.probe(*shared), wantFirst);
+    shared->SetDictionaryPath(other);
+    EXPECT_EQ(c.probe(*shared), wantSecond);
   }
 }
 

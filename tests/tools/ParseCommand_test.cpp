@@ -23,11 +23,11 @@ struct LxRun {
 
 // Runs lx with args, then "-o OUT" and the input written to a file named name.
 LxRun Lx(const TempDir& dir, std::vector<std::string> args, const std::string& name,
-         const std::string& input) {
+         const std::string& input, const char* threads = "1") {
   const std::string out = dir.File("out");
   fs::remove(out);
-  args.insert(args.end(), {"--quiet", "--threads", "1", "--dict", LX_DEFAULT_DICTIONARY, "-o", out,
-                           lxtest::WriteBytes(dir, name, input)});
+  args.insert(args.end(), {"--quiet", "--threads", threads, "--dict", LX_DEFAULT_DICTIONARY, "-o",
+                           out, lxtest::WriteBytes(dir, name, input)});
   std::ostringstream o, e;
   const int status = lxtool::RunLx(args, o, e);
   return {status, fs::exists(out) ? lxtest::ReadBytes(out) : "<none>", e.str()};
@@ -68,6 +68,35 @@ TEST(ParseCommandTest, EveryKindWritesItsFields) {
     const LxRun r = Lx(dir, c.args, "in.csv", c.input);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.output, c.output);
+  }
+}
+
+// The threads of a run read one loaded dictionary at once; each kind's output
+// over several chunks must not depend on how many threads parsed it.
+TEST(ParseCommandTest, EveryKindWritesTheSameOnSeveralThreads) {
+  const struct {
+    const char* kind;
+    std::vector<const char*> lines;
+  } cases[] = {
+      {"name", {"Mr John Q Smith Jr", "SMITH, MARY ANN", "Dr. and Mrs. Pat Lee", "Acme Trust Co"}},
+      {"address", {"123 N Main St Apt 4B", "PO Box 77", "RR 2 Box 15", "10 Fifth Avenue"}},
+      {"city", {"Albany, NY 12201", "Chicago Illinois 60601-1234", "Springfield MO"}},
+      {"cancity", {"Toronto ON M5V 2T6", "Halifax, Nova Scotia B3J 1A1"}},
+      {"case", {"JOHN MCDONALD III", "123 MAIN ST NW", "mary o'neil-deluca"}},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    // Far more than one chunk of input, so that every thread gets some.
+    std::string input;
+    for (int i = 0; input.size() < 100'000; ++i)
+      input += std::string(c.lines[static_cast<std::size_t>(i) % c.lines.size()]) + " " +
+               std::to_string(i % 97) + "\n";
+    const LxRun one = Lx(dir, {c.kind, "--format", "jsonl"}, "in.txt", input, "1");
+    const LxRun three = Lx(dir, {c.kind, "--format", "jsonl"}, "in.txt", input, "3");
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(three.status, 0) << three.err;
+    EXPECT_EQ(three.output, one.output);
   }
 }
 

@@ -36,7 +36,9 @@ class EchoJob : public lxtool::ParseJob {
   std::string text_, length_;
 };
 
-const lxtool::JobKind kEcho{"echo", {"echo", "length"}, [] { return std::make_unique<EchoJob>(); }};
+const lxtool::JobKind kEcho{"echo", {"echo", "length"}, [](const lxtool::ParseJob*) {
+                              return std::make_unique<EchoJob>();
+                            }};
 
 struct Result {
   int status;

@@ -84,8 +84,8 @@ struct NameOptions {
 
 class NameJob : public ParseJob {
  public:
-  NameJob(const std::string& dict, lx::TLxRules rules, const NameOptions& o)
-      : p_(dict), all_(o.allNames) {
+  NameJob(const std::string& dict, lx::TLxRules rules, const NameOptions& o, const NameJob* loaded)
+      : p_(dict, loaded ? &loaded->p_ : nullptr), all_(o.allNames) {
     p_.Rules = rules;
     p_.NameType = kNameOrders.at(o.order);
     p_.CheckFirms = o.firms;
@@ -187,8 +187,9 @@ struct AddressOptions {
 
 class AddressJob : public ParseJob {
  public:
-  AddressJob(const std::string& dict, lx::TLxRules rules, const AddressOptions& o)
-      : p_(dict), o_(o) {
+  AddressJob(const std::string& dict, lx::TLxRules rules, const AddressOptions& o,
+             const AddressJob* loaded)
+      : p_(dict, loaded ? &loaded->p_ : nullptr), o_(o) {
     p_.Rules = rules;
     p_.HouseRightJustify = !o.noHouseRightJustify;
     p_.HouseLeadingZeros = o.houseLeadingZeros;
@@ -239,7 +240,10 @@ class AddressJob : public ParseJob {
 
 class CityJob : public ParseJob {
  public:
-  CityJob(const std::string& dict, lx::TLxRules rules) : p_(dict) { p_.Rules = rules; }
+  CityJob(const std::string& dict, lx::TLxRules rules, const CityJob* loaded)
+      : p_(dict, loaded ? &loaded->p_ : nullptr) {
+    p_.Rules = rules;
+  }
   void Parse(std::string_view text) override { p_.SetInput(text); }
   void Values(std::vector<std::string_view>& v) override {
     scf_ = p_.GetScf();
@@ -283,8 +287,8 @@ struct CaseOptions {
 
 class CaseJob : public ParseJob {
  public:
-  CaseJob(const std::string& dict, lx::TLxRules rules, const CaseOptions& o)
-      : p_(dict), states_(o.states) {
+  CaseJob(const std::string& dict, lx::TLxRules rules, const CaseOptions& o, const CaseJob* loaded)
+      : p_(dict, loaded ? &loaded->p_ : nullptr), states_(o.states) {
     p_.Rules = rules;
     p_.LastNameOption = o.noLastNames ? 0 : 1;
   }
@@ -464,7 +468,10 @@ void AddParseCommands(CLI::App& app, std::function<int()>& action, std::ostream&
       ResultColumns r = NameResultColumns(o->allNames);
       return JobKind{"name",
                      std::move(r.columns),
-                     [dict, rules, o] { return std::make_unique<NameJob>(dict, rules, *o); },
+                     [dict, rules, o](const ParseJob* loaded) {
+                       return std::make_unique<NameJob>(dict, rules, *o,
+                                                        dynamic_cast<const NameJob*>(loaded));
+                     },
                      std::move(r.widths),
                      std::move(r.leadIns),
                      {"name", "full_name", "fullname"}};
@@ -494,7 +501,10 @@ void AddParseCommands(CLI::App& app, std::function<int()>& action, std::ostream&
     OnRun(cmd, c, action, out, err, [o](const std::string& dict, lx::TLxRules rules) {
       ResultColumns r = AddressResultColumns();
       return JobKind{"address", std::move(r.columns),
-                     [dict, rules, o] { return std::make_unique<AddressJob>(dict, rules, *o); },
+                     [dict, rules, o](const ParseJob* loaded) {
+                       return std::make_unique<AddressJob>(dict, rules, *o,
+                                                           dynamic_cast<const AddressJob*>(loaded));
+                     },
                      std::move(r.widths), std::move(r.leadIns)};
     });
   }
@@ -504,7 +514,10 @@ void AddParseCommands(CLI::App& app, std::function<int()>& action, std::ostream&
     OnRun(cmd, c, action, out, err, [](const std::string& dict, lx::TLxRules rules) {
       ResultColumns r = CityResultColumns();
       return JobKind{"city", std::move(r.columns),
-                     [dict, rules] { return std::make_unique<CityJob>(dict, rules); },
+                     [dict, rules](const ParseJob* loaded) {
+                       return std::make_unique<CityJob>(dict, rules,
+                                                        dynamic_cast<const CityJob*>(loaded));
+                     },
                      std::move(r.widths)};
     });
   }
@@ -514,9 +527,11 @@ void AddParseCommands(CLI::App& app, std::function<int()>& action, std::ostream&
         AddCommon(app, "cancity", "Parse Canadian city lines: city, province and postal code.", *c);
     OnRun(cmd, c, action, out, err, [](const std::string& dict, lx::TLxRules rules) {
       ResultColumns r = CanadianCityResultColumns();
-      return JobKind{"cancity", std::move(r.columns),
-                     [dict, rules] { return std::make_unique<CanadianCityJob>(dict, rules); },
-                     std::move(r.widths)};
+      return JobKind{
+          "cancity", std::move(r.columns),
+          // The province table is built in: there is nothing to share.
+          [dict, rules](const ParseJob*) { return std::make_unique<CanadianCityJob>(dict, rules); },
+          std::move(r.widths)};
     });
   }
 
@@ -527,8 +542,9 @@ void AddParseCommands(CLI::App& app, std::function<int()>& action, std::ostream&
     cmd->add_flag("--no-last-names", o->noLastNames, "do not apply the last-name spellings");
     cmd->add_flag("--states", o->states, "upper-case state abbreviations");
     OnRun(cmd, c, action, out, err, [o](const std::string& dict, lx::TLxRules rules) {
-      return JobKind{"case", {"cased"}, [dict, rules, o] {
-                       return std::make_unique<CaseJob>(dict, rules, *o);
+      return JobKind{"case", {"cased"}, [dict, rules, o](const ParseJob* loaded) {
+                       return std::make_unique<CaseJob>(dict, rules, *o,
+                                                        dynamic_cast<const CaseJob*>(loaded));
                      }};
     });
   }

@@ -178,9 +178,10 @@ struct alignas(64) Worker {
   std::vector<JsonKey> keys;        // the kind's columns, for JSON
   std::vector<JsonKey> headerKeys;  // the input's columns, for JSON
 
-  // Makes the job (it loads the dictionary) and what the flags need of it.
-  void Load(const JobKind& kind) {
-    job = kind.create();
+  // Makes the job and what the flags need of it. The job loads the dictionary,
+  // or reads what loaded has loaded when it is given.
+  void Load(const JobKind& kind, const ParseJob* loaded) {
+    job = kind.create(loaded);
     finder.SetStandardForms(job->StandardForms());
   }
 
@@ -544,32 +545,6 @@ void StartThread(std::vector<std::jthread>& threads, Fn fn) {
   }
 }
 
-// Gives every worker its set of parsers, each loading the dictionary, side by
-// side. The main thread's are made here, so that a dictionary that cannot be
-// loaded is told before any output; the pool threads' are made on loader
-// threads that go on while the main thread starts: each pool thread waits for
-// its own loader before its first chunk.
-bool LoadJobs(const JobKind& kind, std::vector<Worker>& workers, std::vector<std::jthread>& loaders,
-              std::vector<std::string>& failures, std::ostream& err) {
-  failures.assign(workers.size(), {});
-  try {
-    for (std::size_t t = 0; t + 1 < workers.size(); ++t) {
-      StartThread(loaders, [&kind, &w = workers[t], &failure = failures[t]] {
-        try {
-          w.Load(kind);
-        } catch (const std::exception& e) {
-          failure = e.what();
-        }
-      });
-    }
-    workers.back().Load(kind);
-  } catch (const std::exception& e) {
-    err << "lx: " << e.what() << "\n";
-    return false;
-  }
-  return true;
-}
-
 // The first record of a chunk reader, handed back afterwards.
 bool PeekFirstRecord(ChunkReader& chunks, InputFormat format, char delimiter, InputRecord& rec) {
   std::string text;
@@ -689,11 +664,14 @@ int RunParse(const JobKind& kind, const RunOptions& o, std::ostream&, std::ostre
   const int threads = std::max(
       1, o.threads > 0 ? o.threads : static_cast<int>(std::thread::hardware_concurrency()));
   std::vector<Worker> workers(static_cast<std::size_t>(threads));
-  // After the workers, so that loaders still running are joined before the
-  // workers they load go.
-  std::vector<std::jthread> loaders;
-  std::vector<std::string> loadFailures;
-  if (!LoadJobs(kind, workers, loaders, loadFailures, err)) return kExitFailed;
+  // The main thread loads the dictionary, so that one that cannot be loaded is
+  // told before any output; the pool threads' parsers read what it loaded.
+  try {
+    workers.back().Load(kind, nullptr);
+  } catch (const std::exception& e) {
+    err << "lx: " << e.what() << "\n";
+    return kExitFailed;
+  }
 
   std::vector<std::string> header;
   if (!ReadHeaders(o, inputs, readers, header, err)) return kExitFailed;
@@ -829,13 +807,14 @@ int RunParse(const JobKind& kind, const RunOptions& o, std::ostream&, std::ostre
     try {
       for (int t = 0; t + 1 < threads; ++t) {
         const auto k = static_cast<std::size_t>(t);
-        StartThread(pool, [&, &w = workers[k], &loader = loaders[k], k] {
-          loader.join();
-          if (!w.job) {
+        StartThread(pool, [&, &w = workers[k]] {
+          try {
+            w.Load(kind, mainWorker.job.get());
+          } catch (const std::exception& e) {
             // Parsers the main thread could make and this one could not: the
             // run fails, as it would have before it started.
             std::lock_guard lock(mutex);
-            if (failure.empty()) failure = loadFailures[k];
+            if (failure.empty()) failure = e.what();
             return;
           }
           while (true) {

@@ -50,8 +50,10 @@ class ParseJob {
 struct JobKind {
   std::string name;
   std::vector<std::string> columns;
-  // Makes one thread's job; throws when the dictionary cannot be loaded.
-  std::function<std::unique_ptr<ParseJob>()> create;
+  // Makes one thread's job; throws when the dictionary cannot be loaded. Given
+  // a job of this kind that has loaded it, the new job reads the same lookups
+  // instead of loading them again.
+  std::function<std::unique_ptr<ParseJob>(const ParseJob* loaded)> create;
   // Each column's capacity, for the "truncated" flag (0 or missing: not cut).
   std::vector<std::size_t> widths = {};
   // Columns whose number is led by words no field keeps (PO BOX 45).
