@@ -8,9 +8,10 @@ Runs lx as a whole process over one file per kind (output to /dev/null) under /u
 and prints each run's rate, its ratio to the engine benchmark's per-core rate for the same kind,
 the peak resident memory, and per kind the JSON-lines-to-CSV ratio (1 thread) and the speed-up
 of the most threads over one (per format). A run over one line gives each kind's start-up (the
-dictionary loaded per worker), and "steady" is the rate with that start-up taken out. The lines are generated (seeded, so runs compare),
-or with --inputs DIR taken from the "input" members of DIR/names.jsonl, street.jsonl,
-lastline.jsonl, canada.jsonl and casing.jsonl, repeated to --lines.
+process, and the dictionary loaded once for all threads), and "steady" is the rate with that
+start-up taken out. The lines are generated (seeded, so runs compare), or with --inputs DIR
+taken from the "input" members of DIR/names.jsonl, street.jsonl, lastline.jsonl, canada.jsonl
+and casing.jsonl, repeated to --lines.
 """
 import argparse, json, os, random, re, subprocess, sys, tempfile, time
 

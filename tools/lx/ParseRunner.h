@@ -1,5 +1,6 @@
 // Runs one parser kind over whole inputs: reads records, parses the chosen
-// fields on several threads (one job, that is one set of parsers, per thread),
+// fields on several threads (one job, that is one set of parsers, per thread;
+// the main thread's loads the dictionary and the others read its lookups),
 // and writes CSV, TSV, JSONL or an aligned table in input order. Input is
 // streamed in bounded batches, so memory stays bounded whatever the input size.
 // Output to a file goes to a temporary name first and is renamed at the end,
