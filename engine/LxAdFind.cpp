@@ -24,6 +24,11 @@ std::int32_t TLxStreetStdSearch::ContextId() const {
   return ctxStreetNameStd;
 }
 
+const std::shared_ptr<const TLxAddrIndex>& TLxAddrIndex::Empty() {
+  static const auto empty = std::make_shared<const TLxAddrIndex>();
+  return empty;
+}
+
 void TLxAddrIndex::Clear() {
   lengths_.fill(0);
   keys_.clear();

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -77,6 +78,9 @@ class TLxAddrIndex {
 
   // Indexes every key of the lookups, given in TLxAddrLookup order.
   void Build(const std::array<TLxSimpleSearch*, kAddrLookupCount>& lookups);
+  // The index of no lookups, one for every parser that has none.
+  static const std::shared_ptr<const TLxAddrIndex>& Empty();
+
   void Clear();
   // The entry of word, or nullptr when no lookup holds it. Every word of
   // every line is asked, so this stays inline and short.

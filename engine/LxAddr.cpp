@@ -191,7 +191,7 @@ void TLxAddressParser::MakeLookups(const TLxAddressParser* loaded) {
 }
 
 void TLxAddressParser::FreeLookups() {
-  WordIndex = std::make_shared<TLxAddrIndex>();
+  WordIndex = TLxAddrIndex::Empty();
   ForgetWords();
   SuffixLookup.reset();
   UnitLookup.reset();

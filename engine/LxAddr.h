@@ -185,7 +185,7 @@ class TLxAddressParser : public TLxBaseParser {
   std::unique_ptr<TLxRouteSearch> RouteLookup;
   std::unique_ptr<TLxStreetStdSearch> StreetStdLookup;
   // Never null; shared, like the lookups it points into.
-  std::shared_ptr<const TLxAddrIndex> WordIndex = std::make_shared<TLxAddrIndex>();
+  std::shared_ptr<const TLxAddrIndex> WordIndex = TLxAddrIndex::Empty();
   TLxSource StdSource;  // street-name standardisation works on a copy of the name
 
   bool StartsWithDigit = false;  // of the current pass

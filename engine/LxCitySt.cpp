@@ -24,24 +24,26 @@ void TLxCityStParser::FreeLookups() {
 }
 
 void TLxCityStParser::CreateLookups() {
+  MakeLookups(nullptr);
+}
+
+void TLxCityStParser::ShareLookups(const TLxBaseParser& loaded) {
+  MakeLookups(&static_cast<const TLxCityStParser&>(loaded));
+}
+
+void TLxCityStParser::MakeLookups(const TLxCityStParser* loaded) {
   // Built aside and swapped in whole (the reload contract of TLxBaseParser):
   // half a set would answer some states and not others.
   auto state = std::make_unique<TLxStateSearch>(DictionaryPath);
   auto conv = std::make_unique<TLxStateConvSearch>(DictionaryPath);
-  // One pass over the file fills both.
-  TLxBaseSearch* const both[] = {state.get(), conv.get()};
-  LoadLookups(DictionaryPath, both);
-  FreeLookups();
-  StateLookup = std::move(state);
-  StateConvLookup = std::move(conv);
-}
-
-void TLxCityStParser::ShareLookups(const TLxBaseParser& loaded) {
-  const auto& other = static_cast<const TLxCityStParser&>(loaded);
-  auto state = std::make_unique<TLxStateSearch>(DictionaryPath);
-  auto conv = std::make_unique<TLxStateConvSearch>(DictionaryPath);
-  state->ShareList(*other.StateLookup);
-  conv->ShareList(*other.StateConvLookup);
+  if (loaded != nullptr) {
+    state->ShareList(*loaded->StateLookup);
+    conv->ShareList(*loaded->StateConvLookup);
+  } else {
+    // One pass over the file fills both.
+    TLxBaseSearch* const both[] = {state.get(), conv.get()};
+    LoadLookups(DictionaryPath, both);
+  }
   FreeLookups();
   StateLookup = std::move(state);
   StateConvLookup = std::move(conv);

@@ -61,6 +61,8 @@ class TLxCityStParser : public TLxBaseParser {
   void CreateLookups() override;
   void ShareLookups(const TLxBaseParser& loaded) override;
   void FreeLookups() override;
+  // Loads the lookups, or shares those of loaded when it is given.
+  void MakeLookups(const TLxCityStParser* loaded);
   void Parse() override;
   virtual void ExtractZip();
   virtual void ExtractState();

@@ -241,7 +241,7 @@ void TLxNameParser::MakeLookups(const TLxNameParser* loaded) {
 }
 
 void TLxNameParser::FreeLookups() {
-  WordIndex = std::make_shared<TLxNameIndex>();
+  WordIndex = TLxNameIndex::Empty();
   Genderize.reset();
   TitleSearch.reset();
   SuffixSearch.reset();

@@ -283,7 +283,7 @@ class TLxNameParser : public TLxBaseParser {
   // Every word test of a parse is one probe here instead of one binary
   // search per context: a line asks about the same words many times.
   // Never null; shared, like the lookups it points into.
-  std::shared_ptr<const TLxNameIndex> WordIndex = std::make_shared<TLxNameIndex>();
+  std::shared_ptr<const TLxNameIndex> WordIndex = TLxNameIndex::Empty();
 
   int Words() const { return Source.WordCount(); }
   std::string_view Word(int i) const { return Source.WordView(i); }

@@ -50,6 +50,11 @@ char TLxGenderize::GenderOf(char level) {
   }
 }
 
+const std::shared_ptr<const TLxNameIndex>& TLxNameIndex::Empty() {
+  static const auto empty = std::make_shared<const TLxNameIndex>();
+  return empty;
+}
+
 void TLxNameIndex::Clear() {
   keys_.clear();
   slots_.clear();

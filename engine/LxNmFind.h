@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,6 +117,9 @@ class TLxNameIndex {
   };
   static constexpr std::uint8_t kMale = 1;
   static constexpr std::uint8_t kFemale = 2;
+
+  // The index of no lookups, one for every parser that has none.
+  static const std::shared_ptr<const TLxNameIndex>& Empty();
 
   void Clear();
   // Room for this many keys before the table grows (the lookups' counts added).
