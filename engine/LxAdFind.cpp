@@ -25,8 +25,11 @@ std::int32_t TLxStreetStdSearch::ContextId() const {
 }
 
 const std::shared_ptr<const TLxAddrIndex>& TLxAddrIndex::Empty() {
-  static const auto empty = std::make_shared<const TLxAddrIndex>();
-  return empty;
+  // Never destroyed: a parser held in a static may free its lookups at exit,
+  // after the function statics made later than it are gone.
+  static const auto* const empty =
+      new std::shared_ptr<const TLxAddrIndex>(std::make_shared<const TLxAddrIndex>());
+  return *empty;
 }
 
 void TLxAddrIndex::Clear() {

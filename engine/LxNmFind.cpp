@@ -51,8 +51,11 @@ char TLxGenderize::GenderOf(char level) {
 }
 
 const std::shared_ptr<const TLxNameIndex>& TLxNameIndex::Empty() {
-  static const auto empty = std::make_shared<const TLxNameIndex>();
-  return empty;
+  // Never destroyed: a parser held in a static may free its lookups at exit,
+  // after the function statics made later than it are gone.
+  static const auto* const empty =
+      new std::shared_ptr<const TLxNameIndex>(std::make_shared<const TLxNameIndex>());
+  return *empty;
 }
 
 void TLxNameIndex::Clear() {
