@@ -68,11 +68,8 @@ TEST(TLxBaseParserTest, FirstAndLastWordOfNothingAreEmpty) {
   }
 }
 
-// Every parser under the reload contract: a failed reload keeps the old path
-// and lookups working, and the same path set again after the file is fixed
-// loads it. The probe is a parse whose answer comes from the lookups.
-// Each parser with a probe that tells which of the fixture dictionaries its
-// lookups came from.
+// Each parser with a probe: a parse whose answer comes from the lookups, so
+// that it tells which of the fixture dictionaries they came from.
 struct ParserCase {
   const char* name;
   // Makes the parser, sharing loaded's lookups where the parser can.
@@ -140,6 +137,9 @@ struct TwoDictionaries {
       lxtest::WriteFixtureDictionary(dir, {{lx::ctxPrefix, "DR", "Dr."}}, "second.dct"));
 };
 
+// Every parser under the reload contract: a failed reload keeps the old path
+// and lookups working, and the same path set again after the file is fixed
+// loads it.
 TEST(TLxBaseParserTest, FailedReloadKeepsTheOldLookupsAndTheSamePathLoadsOnceFixed) {
   TwoDictionaries d;
   for (const ParserCase& c : kParsers) {

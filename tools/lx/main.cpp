@@ -21,8 +21,9 @@ namespace {
 // were half of the start-up, which is a large share of a short run. So the
 // heap is grown once, asked to be backed by 2 MiB pages where the kernel
 // allows it, and kept: the look-ups are then built in a few large pages.
-// Memory that is never touched is never backed, so this costs no memory of
-// its own; it only keeps freed memory in the process for the next use.
+// Memory that is never touched is never backed; what is touched is backed
+// 2 MiB at a time, a few MiB more than small pages would hold at most, and
+// freed memory stays in the process for the next use.
 void PrepareHeap() {
 #ifdef __linux__
   constexpr std::size_t kHeapBytes = std::size_t{16} << 20;
