@@ -1,5 +1,5 @@
 // City lines per second through the US and Canadian parsers over the default
-// dictionary, under the specified and the extended rules, counting heap
+// dictionary, under the strict and the extended rules, counting heap
 // allocations in the timed loop (allocs_per_parse).
 #include <benchmark/benchmark.h>
 

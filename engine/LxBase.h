@@ -39,7 +39,7 @@
 
 namespace lx {
 
-// The rule set a parser applies. Strict is the specified behaviour that the
+// The rule set a parser applies. Strict is the behaviour that the
 // library's callers rely on, and the default. Extended layers the documented
 // rules of docs/RULES.md on the same stages to parse real mailing lists better;
 // each extended rule is a small step that asks Extended() before it acts.

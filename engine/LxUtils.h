@@ -26,7 +26,7 @@ constexpr char LowCase(char c) {
 }
 
 // The accented letters of the engine's code page (Windows-1252), for the
-// extended rules. The specified rules know only ASCII letters.
+// extended rules. The strict rules know only ASCII letters.
 constexpr bool IsAccentedLetter(char c) {
   const auto u = static_cast<unsigned char>(c);
   return (u >= 0xC0 && u != 0xD7 && u != 0xF7) || u == 0x8A || u == 0x8C || u == 0x8E ||

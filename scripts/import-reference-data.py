@@ -726,7 +726,7 @@ EXTRA_STREET_SUFFIXES = [
 # Road words that, with a number or a code after them, name a numbered road
 # (US HWY 19, STATE RTE 7, COUNTY RD 12, COUNTY ROAD KK) rather than close a
 # street name. Their exception flag tells the extended address rules so; the
-# specified rules do not read the flag in this context.
+# strict rules do not read the flag in this context.
 ROUTE_TYPE_STANDARDS = {"HWY", "RTE", "RD"}
 
 

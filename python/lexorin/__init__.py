@@ -49,7 +49,7 @@ class Parser(_lexorin.Core):
 
     dictionary: a dictionary file (``lx dict build`` makes one); None for the default one.
     rules: "extended" (the rules that parse real lists better, as lx applies them) or
-    "strict" (only the library's specified behaviour, as ``lx --strict``).
+    "strict" (only the library's strict rules, as ``lx --strict``).
     options: lx's flags as keywords, "-" written "_": order="detect", firms=True,
     salutation_prefix="DEAR", trim=True, ... Unknown names raise TypeError, bad values
     ValueError; a missing or invalid dictionary raises DictionaryError.

@@ -39,7 +39,7 @@ def _arguments():
         sub.add_argument("--fields", help="write only these parsed fields, comma-separated")
         sub.add_argument("--dict", help="dictionary file (default: the package's own)")
         sub.add_argument("--strict", action="store_true",
-                         help="apply only the library's specified rules")
+                         help="apply only the library's strict rules")
         for name, option_kind, type_, choices, help_ in OPTIONS:
             if option_kind != kind:
                 continue

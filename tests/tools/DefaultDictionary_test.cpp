@@ -18,7 +18,7 @@ using lxtest::TempDir;
 const std::vector<std::string> kAddress = {
     "address", "--trim", "--fields",
     "house_number,pre_dir,street_name,street_suffix,post_dir,unit_designator,unit_value,box,route"};
-// The specified rules, for the curation choices they document.
+// The strict rules, for the curation choices they document.
 const std::vector<std::string> kStrictAddress = {
     "address", "--strict", "--trim", "--fields",
     "house_number,pre_dir,street_name,street_suffix,post_dir,unit_designator,unit_value,box,route"};

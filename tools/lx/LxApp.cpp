@@ -14,7 +14,7 @@ int RunLx(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   CLI::App app{
       "lx parses North-American name and address lines with a Lexorin dictionary.\n"
       "The parse commands apply the extended rules (docs/RULES.md), which parse real mailing\n"
-      "lists better; --strict applies only the library's specified rules, exactly as LxApi.\n"
+      "lists better; --strict applies only the library's strict rules, exactly as LxApi.\n"
       "Run 'lx COMMAND --help' for the options of one command.",
       "lx"};
   app.require_subcommand(1);

@@ -373,7 +373,7 @@ CLI::App* AddCommon(CLI::App& app, const std::string& name, const std::string& w
                 "print a summary of the results (result codes, genders, flags, parts) at the end");
   cmd->add_option("--stats-json", c.run.statsJson, "write that summary as JSON to FILE");
   cmd->add_flag("--strict", c.strict,
-                "apply only the library's specified rules (default: the extended rules of "
+                "apply only the library's strict rules (default: the extended rules of "
                 "docs/RULES.md, which parse real lists better)");
   return cmd;
 }
