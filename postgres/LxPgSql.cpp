@@ -114,7 +114,9 @@ int main(int argc, char** argv) {
   std::ostringstream out;
   out << "-- lexorin " << argv[1] << ": name and address parsing in SQL.\n"
       << "-- Written by the build from the library's tables of options and result columns.\n\n"
-      << "\\echo Use \"CREATE EXTENSION lexorin\" to load this file. \\quit\n\n";
+      << "\\echo Use \"CREATE EXTENSION lexorin\" to load this file. \\quit\n\n"
+      << "-- The schema is made by CREATE EXTENSION; its functions are for every role.\n"
+      << "GRANT USAGE ON SCHEMA lexorin TO PUBLIC;\n\n";
   for (int kind = 0; kind < LXPG_KIND_COUNT; ++kind) WriteType(out, static_cast<LxPgKind>(kind));
   for (const Function& f : kFunctions) {
     WriteFunction(out, f, false);

@@ -10,7 +10,22 @@ import os
 import pwd
 import shutil
 import subprocess
+import sys
 import tempfile
+
+# Waits until the process that started the server is gone (its end of the
+# pipe closes, whichever way it ends: an exception, a signal, a kill), then
+# stops the server and removes its folder.
+WATCHDOG = r"""
+import shutil, subprocess, sys
+sys.stdin.read()
+argv = sys.argv[1:-1]
+for mode in ("fast", "immediate"):
+    if subprocess.run(argv + ["-m", mode, "-w", "-t", "60", "stop"],
+                      capture_output=True).returncode == 0:
+        break
+shutil.rmtree(sys.argv[-1], ignore_errors=True)
+"""
 
 
 class Unavailable(Exception):
@@ -46,6 +61,7 @@ class Cluster:
             os.chown(self.dir, self.user.pw_uid, self.user.pw_gid)
         os.chmod(self.dir, 0o755)
         self.started = False
+        self.watchdog = None
 
     def _as_server_user(self, argv):
         if self.user:
@@ -66,6 +82,11 @@ class Cluster:
                 "-c fsync=off", "-c full_page_writes=off", "-c synchronous_commit=off"]
         opts += [f"-c {k}={v}" for k, v in self.settings.items()]
         self.started = True
+        self.watchdog = subprocess.Popen(
+            [sys.executable, "-c", WATCHDOG] +
+            self._as_server_user([os.path.join(self.bindir, "pg_ctl"), "-D", self.data]) +
+            [self.dir], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, start_new_session=True)
         self.run_tool([os.path.join(self.bindir, "pg_ctl"), "-D", self.data, "-l", self.log, "-w",
                        "-t", "60", "-o", " ".join(opts), "start"])
         return self
@@ -81,6 +102,10 @@ class Cluster:
                     break
             self.started = False
         shutil.rmtree(self.dir, ignore_errors=True)
+        if self.watchdog:
+            self.watchdog.stdin.close()
+            self.watchdog.wait()
+            self.watchdog = None
 
     def server_log(self):
         try:
@@ -106,3 +131,9 @@ class Cluster:
 
     def __exit__(self, *exc):
         self.stop()
+
+    def connect(self, database="postgres"):
+        import psycopg2
+        conn = psycopg2.connect(host=self.dir, user="postgres", dbname=database)
+        conn.autocommit = True
+        return conn
