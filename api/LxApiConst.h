@@ -10,8 +10,6 @@ inline constexpr const char* kMsgNoParsersName =
     "Parsing objects have not been created.\nCall InitParsers to create objects.";
 inline constexpr const char* kMsgNoDictionary = "Dictionary file does not exist.";
 inline constexpr const char* kMsgInvalidOption = "Invalid OptionCode specified";
-// A value outside an enumeration option's list; the option keeps its value.
-inline constexpr const char* kMsgInvalidOptionValue = "Invalid option Value specified";
 inline constexpr const char* kMsgIndexOutOfRange = "Index out of range";
 inline constexpr const char* kMsgNullArgument = "A required pointer argument is null";
 

@@ -176,21 +176,13 @@ int32_t CheckIndex(int32_t index) {
   return index;
 }
 
-// -1 asks; any other value stores its low 8 bits, as 1 for a set flag.
-int32_t AskOrSet(std::uint8_t& stored, int32_t value, bool flag) {
+// -1 asks; any other value stores its low 8 bits as given. A byte outside an
+// option's list is kept too: callers rely on it, and the parser gives such a
+// byte a meaning of its own (a name order it does not know parses nothing, a
+// salutation type it does not know always fails over).
+int32_t AskOrSet(std::uint8_t& stored, int32_t value) {
   if (value == -1) return stored;
-  const auto low = static_cast<std::uint8_t>(value & 0xFF);
-  stored = flag ? (value != 0) : low;
-  return 0;
-}
-
-// An option with a list of values: a byte outside 0 .. count-1 would make the
-// parser silently parse nothing, so it is refused and the option keeps its value.
-int32_t AskOrSetChoice(std::uint8_t& stored, int32_t value, int count) {
-  if (value == -1) return stored;
-  const auto low = static_cast<std::uint8_t>(value & 0xFF);
-  if (low >= count) throw Refusal{kMsgInvalidOptionValue};
-  stored = low;
+  stored = static_cast<std::uint8_t>(value & 0xFF);
   return 0;
 }
 
@@ -257,7 +249,7 @@ LX_API int32_t LX_CALL LxSetCaseOption(int32_t OptionCode, int32_t Value) {
   return Export([&] {
     RequireParsers();
     if (OptionCode != 0) return Fail(kMsgInvalidOption);
-    return AskOrSet(State().caser->LastNameOption, Value, false);
+    return AskOrSet(State().caser->LastNameOption, Value);
   });
 }
 
@@ -311,7 +303,7 @@ LX_API int32_t LX_CALL LxSetNameOption(int32_t OptionCode, int32_t Value) {
     lx::TLxNameParser& p = Names();
     switch (OptionCode) {
       case 0:
-        return AskOrSetChoice(p.NameType, Value, 3);
+        return AskOrSet(p.NameType, Value);
       case 1:
         return AskOrSetFlag(p.CheckFirms, Value);
       case 2:
@@ -323,11 +315,11 @@ LX_API int32_t LX_CALL LxSetNameOption(int32_t OptionCode, int32_t Value) {
       case 5:
         return AskOrSetFlag(p.CommaReverse, Value);
       case 6:
-        return AskOrSetChoice(p.PrimarySalutation, Value, 4);
+        return AskOrSet(p.PrimarySalutation, Value);
       case 7:
-        return AskOrSetChoice(p.SecondarySalutation, Value, 4);
+        return AskOrSet(p.SecondarySalutation, Value);
       case 8:
-        return AskOrSetChoice(p.SalutationError, Value, 2);
+        return AskOrSet(p.SalutationError, Value);
       default:
         return Fail(kMsgInvalidOption);
     }
@@ -375,7 +367,7 @@ LX_API int32_t LX_CALL LxSetAddrOption(int32_t OptionCode, int32_t Value) {
   return Export([&] {
     std::uint8_t* option = Address().OptionByCode(static_cast<unsigned>(OptionCode));
     if (!option) return Fail(kMsgInvalidOption);
-    return AskOrSet(*option, Value, false);
+    return AskOrSet(*option, Value);
   });
 }
 

@@ -58,7 +58,7 @@ TEST(LxApiThreadsTest, ConcurrentCallsStayWhole) {
           expect(Text(LxConvertCase("JOHN DELUCA", 0, buf), buf) == "John DeLuca");
           break;
         case 4:
-          expect(LxSetNameOption(0, 77) == -1);
+          expect(LxSetNameOption(9, 77) == -1);
           expect(std::strlen(LxLastError()) > 0);
           expect(LxSetAddrOption(2, -1) >= 0);
           break;

@@ -192,17 +192,22 @@ static void NameOptions(void) {
   CHECK(pLxSetNameOption(2, 5) == 0 && pLxSetNameOption(2, -1) == 1);
   CHECK(pLxSetNameOption(6, 259) == 0 && pLxSetNameOption(6, -1) == 3);
   CHECK(pLxSetNameOption(6, 0) == 0);
-  /* A value outside an option's list would parse nothing: refused, value kept. */
+  /* Every byte is stored as given: -1 is for unknown option codes alone. */
   {
-    const int32_t refused[][2] = {{0, 77}, {0, 3}, {0, 258 + 1}, {6, 4}, {7, 255}, {8, 2}};
-    for (size_t i = 0; i < sizeof refused / sizeof refused[0]; ++i) {
-      const int32_t before = pLxSetNameOption(refused[i][0], -1);
-      CHECK(pLxSetNameOption(refused[i][0], refused[i][1]) == -1 &&
-            ErrorIs("Invalid option Value specified"));
-      CHECK(pLxSetNameOption(refused[i][0], -1) == before);
+    const int32_t stored[][3] = {
+        /* code, value, byte read back */
+        {0, 77, 77},   {0, 3, 3}, {0, 259, 3},  {0, 2, 2},   {6, 4, 4},
+        {7, 255, 255}, {8, 2, 2}, {8, -2, 254}, {1, 256, 1}, {6, 0x1FF, 255},
+    };
+    for (size_t i = 0; i < sizeof stored / sizeof stored[0]; ++i) {
+      CHECK(pLxSetNameOption(stored[i][0], stored[i][1]) == 0);
+      if (pLxSetNameOption(stored[i][0], -1) != stored[i][2])
+        printf("  option %d set to %d reads %d, wanted %d\n", stored[i][0], stored[i][1],
+               pLxSetNameOption(stored[i][0], -1), stored[i][2]);
+      CHECK(pLxSetNameOption(stored[i][0], -1) == stored[i][2]);
     }
-    CHECK(pLxSetNameOption(0, 2) == 0 && pLxSetNameOption(0, -1) == 2);
-    CHECK(pLxSetNameOption(0, 0) == 0);
+    const int defaults[9] = {0, 0, 0, 0, 1, 0, 0, 1, 0};
+    for (int code = 0; code < 9; ++code) CHECK(pLxSetNameOption(code, defaults[code]) == 0);
   }
   CHECK(pLxSetNameOption(9, 0) == -1 && ErrorIs("Invalid OptionCode specified"));
   CHECK(pLxSetNameOption(-2, -1) == -1);
@@ -254,7 +259,35 @@ static void Names(void) {
   CHECK(pLxSalutationText("SIR OR MADAM") == 12);
   EXPECT_TEXT(pLxGetSalutationText(buf), "SIR OR MADAM");
   CHECK(pLxSalutationPrefix("") == 0);
+  CHECK(pLxSalutationPrefix("DEAR") == 4 && pLxSalutationSuffix(":") == 1);
+  CHECK(pLxSalutationText("FRIEND") == 6);
   CHECK(pLxParseName(NULL) == -1 && ErrorIs("A required pointer argument is null"));
+}
+
+/* Option bytes outside their lists: how the parse reads them. */
+static void OutOfListOptions(void) {
+  char c = '#';
+  /* A name order the parser does not know parses nothing: one record, unknown. */
+  CHECK(pLxSetNameOption(0, 7) == 0);
+  CHECK(pLxParseName("MR JOHN SMITH") == 1);
+  CHECK(pLxNameResult(1) == 5);
+  EXPECT_TEXT(pLxLastName(1, buf), "");
+  EXPECT_TEXT(pLxFirstName(1, buf), "");
+  CHECK(pLxGender(1, &c) == 1 && c == 'U');
+  CHECK(pLxSetNameOption(0, 0) == 0);
+
+  /* A primary salutation type above 3 always fails over to the secondary (first name). */
+  CHECK(pLxParseName("MR JOHN SMITH") == 1);
+  CHECK(pLxSetNameOption(6, 9) == 0);
+  EXPECT_TEXT(pLxSalutation(1, buf), "DEAR JOHN:");
+  /* Both unknown: the error option's full name. */
+  CHECK(pLxSetNameOption(7, 9) == 0);
+  EXPECT_TEXT(pLxSalutation(1, buf), "DEAR MR JOHN SMITH:");
+  /* An error option other than 0 or 1 tries nothing: the salutation text. */
+  CHECK(pLxSetNameOption(8, 2) == 0);
+  EXPECT_TEXT(pLxSalutation(1, buf), "DEAR FRIEND:");
+  CHECK(pLxSetNameOption(6, 0) == 0 && pLxSetNameOption(7, 1) == 0 && pLxSetNameOption(8, 0) == 0);
+  EXPECT_TEXT(pLxSalutation(1, buf), "DEAR MR SMITH:");
 }
 
 static void Addresses(void) {
@@ -355,6 +388,7 @@ int main(int argc, char** argv) {
   Case();
   NameOptions();
   Names();
+  OutOfListOptions();
   Addresses();
   Cities();
   remove(argv[3]);
