@@ -13,9 +13,10 @@ std::string_view Char(const char& c) {
   return {&c, 1};
 }
 
-// The words the address parser writes in a standard form of its dictionary
-// (HWY, HIGHWAY; CROSSING, XING; FIFTH, 5TH), for the "unplaced" flag.
-std::vector<std::pair<std::string, std::string>> StandardForms(const lx::TLxAddressParser& p) {
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> AddressStandardForms(
+    const lx::TLxAddressParser& p) {
   std::vector<std::pair<std::string, std::string>> forms;
   const auto add = [&](const lx::TLxBaseSearch& lookup) {
     const lx::TLxList& list = lookup.List();
@@ -33,6 +34,8 @@ std::vector<std::pair<std::string, std::string>> StandardForms(const lx::TLxAddr
   add(p.GetStreetStdLookup());
   return forms;
 }
+
+namespace {
 
 template <typename Parser>
 std::unique_ptr<Parser> Make(const std::string& dictionary, const Parser* loaded) {
@@ -74,7 +77,7 @@ ParserSet::ParserSet(const std::string& dictionary, const Settings& settings,
     std::vector<std::size_t>& widths = widths_[Index(k)];
     while (!widths.empty() && widths.back() == 0) widths.pop_back();
   }
-  if (address_) addressFinder_.SetStandardForms(StandardForms(*address_));
+  if (address_) addressFinder_.SetStandardForms(AddressStandardForms(*address_));
 }
 
 ParserSet::~ParserSet() = default;

@@ -50,6 +50,11 @@ struct ParserSlots {
   bool states = false;       // case: state abbreviations upper-cased
 };
 
+// The words the address parser writes in a standard form of its dictionary
+// (HWY, HIGHWAY; CROSSING, XING; FIFTH, 5TH), for the "unplaced" flag.
+std::vector<std::pair<std::string, std::string>> AddressStandardForms(
+    const lx::TLxAddressParser& parser);
+
 // One line's result with UTF-8 texts (ParseUtf8).
 struct LineResult {
   std::vector<std::string> values;  // by column
