@@ -155,8 +155,13 @@ static LxPgParsers* setting_parsers(void) {
  * encoding is converted, and a character the server's encoding cannot hold
  * is the server's usual conversion error. */
 static bool server_is_utf8(void) {
-  const int encoding = GetDatabaseEncoding();
-  return encoding == PG_UTF8 || encoding == PG_SQL_ASCII;
+  /* A database's encoding never changes while a backend is connected to it. */
+  static int utf8 = -1;
+  if (utf8 < 0) {
+    const int encoding = GetDatabaseEncoding();
+    utf8 = encoding == PG_UTF8 || encoding == PG_SQL_ASCII;
+  }
+  return utf8 == 1;
 }
 
 static const char* text_to_utf8(text* t, size_t* length) {
@@ -192,6 +197,7 @@ typedef struct CallInfo {
   TupleDesc tupdesc; /* the composite result; NULL for text */
   Datum* values;
   bool* nulls;
+  Datum empty_text, empty_array;
   /* parse_name: the rows of the current line, in rows_context */
   MemoryContext rows_context;
   HeapTuple* rows;
@@ -254,6 +260,8 @@ static CallInfo* call_info(FunctionCallInfo fcinfo, LxPgKind kind, bool fixed, b
     info->nulls = palloc0(sizeof(bool) * (size_t)columns);
     info->rows_context =
         AllocSetContextCreate(fcinfo->flinfo->fn_mcxt, "lexorin rows", ALLOCSET_SMALL_SIZES);
+    info->empty_text = PointerGetDatum(cstring_to_text_with_len("", 0));
+    info->empty_array = PointerGetDatum(construct_empty_array(TEXTOID));
   }
   MemoryContextSwitchTo(old);
   fcinfo->flinfo->fn_extra = info;
@@ -333,9 +341,11 @@ static void parse_call(FunctionCallInfo fcinfo, CallInfo* info, LxPgResult* resu
   MemoryContextSwitchTo(old);
 }
 
-static Datum flags_array(const LxPgResult* result) {
-  Datum* elements = palloc(sizeof(Datum) * (size_t)(result->flag_count + 1));
+static Datum flags_array(const CallInfo* info, const LxPgResult* result) {
+  Datum* elements;
   int i;
+  if (result->flag_count == 0) return info->empty_array; /* most records */
+  elements = palloc(sizeof(Datum) * (size_t)result->flag_count);
   for (i = 0; i < result->flag_count; ++i)
     elements[i] = utf8_to_text(result->flags[i].text, result->flags[i].length);
   return PointerGetDatum(
@@ -359,10 +369,12 @@ static HeapTuple row_tuple(const CallInfo* info, const LxPgResult* result, int r
         info->values[c] = BoolGetDatum(row[c].flag);
         break;
       case LXPG_TEXT_ARRAY:
-        info->values[c] = flags_array(result);
+        info->values[c] = flags_array(info, result);
         break;
       default:
-        info->values[c] = utf8_to_text(row[c].text, row[c].length);
+        /* heap_form_tuple copies the values: one empty text serves every empty field. */
+        info->values[c] =
+            row[c].length == 0 ? info->empty_text : utf8_to_text(row[c].text, row[c].length);
         break;
     }
   }

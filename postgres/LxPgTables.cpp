@@ -258,7 +258,20 @@ class ParserSet::Impl {
     std::erase(t, '\0');
     return static_cast<int>(used_++);
   }
+  // Plain ASCII, the most of it, is read where the parser keeps it (valid
+  // until the next parse); other text is converted into texts_.
   void Value(std::string_view engineText) {
+    bool plain = true;
+    for (const char c : engineText)
+      if (static_cast<unsigned char>(c) - 1u >= 0x7fu) {  // NUL or not ASCII
+        plain = false;
+        break;
+      }
+    if (plain) {
+      values_.push_back({engineText.data(), engineText.size(), 0, false});
+      valueText_.push_back(-1);
+      return;
+    }
     values_.push_back({});
     valueText_.push_back(Store(engineText, true));
   }

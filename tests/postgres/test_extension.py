@@ -380,6 +380,21 @@ def test_hostile_input_ends_in_a_result_or_an_error(db, rules):
         assert db.fetchone()[0] == pid
 
 
+def test_a_long_statement_can_be_cancelled(db):
+    import psycopg2
+    db.execute("SELECT pg_backend_pid()")
+    pid = db.fetchone()[0]
+    db.execute("SET statement_timeout = '300ms'")
+    with pytest.raises(psycopg2.Error) as e:
+        db.execute("SELECT count(*) FROM (SELECT generate_series(1, 100000000) i) s "
+                   "CROSS JOIN LATERAL lexorin.parse_name(CASE WHEN i % 2 = 0 THEN 'Bob Jones' "
+                   "ELSE 'Mr and Mrs John Smith' END, compound_names => true) n")
+    assert e.value.pgcode == "57014"  # query_canceled
+    db.execute("RESET statement_timeout")
+    db.execute("SELECT n.last, pg_backend_pid() FROM lexorin.parse_name('John Smith') n")
+    assert db.fetchone() == ("SMITH", pid)
+
+
 def test_other_server_encodings(cluster):
     """A LATIN1 database converts both ways; text it cannot hold is the server's
     conversion error; SQL_ASCII passes bytes through as lx reads them."""
