@@ -99,6 +99,12 @@ bool ParserSet::Has(Kind kind) const {
 }
 
 void ParserSet::ParseOnly(Kind kind, std::string_view text) {
+  // What the parsers cut is past kMaxText; blanks there lose nothing (the
+  // caser reads the text trimmed).
+  inputCut_ = text.size() > lx::TLxSource::kMaxText &&
+              (kind == Kind::Case ? lx::Trim(text).size() > lx::TLxSource::kMaxText
+                                  : text.find_first_not_of(' ', lx::TLxSource::kMaxText) !=
+                                        std::string_view::npos);
   switch (kind) {
     case Kind::Name:
       name_->SetInput(text);
@@ -248,6 +254,7 @@ const LineResult& ParserSet::ParseUtf8(Kind kind, std::string_view utf8) {
   for (TextFlag f : {kTextTransliterated, kTextReplaced, kTextInvalidUtf8})
     if (textFlags & f) r.flags.emplace_back(TextFlagName(f));
   const std::vector<Column>& columns = Columns(kind);
+  if (inputCut_) r.flags.emplace_back("truncated:input");
   for (std::size_t i : cut_) r.flags.push_back("truncated:" + columns[i].name);
   for (std::string_view w : Unplaced()) {
     FromEngineText(w, scratch_);

@@ -28,10 +28,12 @@ void Parsers::Parse(Kind kind, std::string_view text, std::uint8_t flags, Result
 void Parsers::WriteRecordFlags(Kind kind, ResultBuffer& out) {
   const std::vector<std::size_t>& cut = set_.Cut();
   const std::vector<std::string_view>& unplaced = set_.Unplaced();
-  const std::size_t count = std::min<std::size_t>(cut.size() + unplaced.size(), 255);
+  const bool inputCut = set_.InputCut();
+  const std::size_t count = std::min<std::size_t>(inputCut + cut.size() + unplaced.size(), 255);
   out.Byte(static_cast<std::uint8_t>(count));
   std::size_t written = 0;
   const std::vector<lxfront::Column>& columns = set_.Columns(kind);
+  if (inputCut && written++ < count) out.Text("truncated:input");
   for (std::size_t i : cut) {
     if (written++ == count) return;
     flag_ = "truncated:" + columns[i].name;

@@ -15,13 +15,13 @@
 #include "JsonText.h"
 #include "LxCodePage.h"
 
-namespace lxtool {
-
-namespace {
+namespace lxfront {
 
 std::string Reason() {
   return std::strerror(errno);
 }
+
+namespace {
 
 // Table rows travel as cells separated by the unit separator, one row a line.
 constexpr char kCellSeparator = '\x1F';
@@ -482,4 +482,4 @@ void OutputFile::Commit() {
     throw std::runtime_error("cannot write to standard output: " + Reason());
 }
 
-}  // namespace lxtool
+}  // namespace lxfront

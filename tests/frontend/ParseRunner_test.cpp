@@ -21,10 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using lxtest::TempDir;
-using lxtool::RunOptions;
+using lxfront::RunOptions;
 
 // Echoes its input and its length.
-class EchoJob : public lxtool::ParseJob {
+class EchoJob : public lxfront::ParseJob {
  public:
   const std::vector<std::string_view>& Parse(std::string_view text) override {
     text_ = text;
@@ -38,7 +38,7 @@ class EchoJob : public lxtool::ParseJob {
   std::vector<std::string_view> values_;
 };
 
-const lxtool::JobKind kEcho{"echo", {"echo", "length"}, [](const lxtool::ParseJob*) {
+const lxfront::JobKind kEcho{"echo", {"echo", "length"}, [](const lxfront::ParseJob*) {
                               return std::make_unique<EchoJob>();
                             }};
 
@@ -53,7 +53,7 @@ Result RunEcho(const TempDir& dir, const std::string& inputName, const std::stri
   o.output = dir.File("out");
   o.threads = o.threads ? o.threads : 1;
   std::ostringstream out, err;
-  const int status = lxtool::RunParse(kEcho, o, out, err);
+  const int status = lxfront::RunParse(kEcho, o, out, err);
   const std::string output = fs::exists(o.output) ? lxtest::ReadBytes(o.output) : "<none>";
   return {status, output, err.str()};
 }
@@ -89,7 +89,7 @@ TEST(ParseRunnerTest, LinesBecomeJsonObjectsInInputOrderOnAnyNumberOfThreads) {
   }
   for (int threads : {1, 3}) {
     RunOptions o;
-    o.format = lxtool::OutputFormat::Jsonl;
+    o.format = lxfront::OutputFormat::Jsonl;
     o.threads = threads;
     const Result r = RunEcho(dir, "in.txt", input, o);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -101,7 +101,7 @@ TEST(ParseRunnerTest, LinesBecomeJsonObjectsInInputOrderOnAnyNumberOfThreads) {
 TEST(ParseRunnerTest, TextIsConvertedBetweenUtf8AndTheEngineCodePage) {
   TempDir dir;
   RunOptions o;
-  o.format = lxtool::OutputFormat::Jsonl;
+  o.format = lxfront::OutputFormat::Jsonl;
   o.quiet = true;
   // A character the code page has, one it lacks, and bytes that are not UTF-8.
   const Result r = RunEcho(dir, "in.txt",
@@ -135,7 +135,7 @@ TEST(ParseRunnerTest, MalformedRecordsFailTheRunOrAreSkippedAndKept) {
   o.failOnError = false;
   o.rejects = dir.File("rejects.csv");
   r = RunEcho(dir, "in.csv", input, o);
-  ASSERT_EQ(r.status, lxtool::kExitSkipped) << r.err;
+  ASSERT_EQ(r.status, lxfront::kExitSkipped) << r.err;
   EXPECT_EQ(r.output, "name,echo,length,flags\nA,A,1,\nE,E,1,\n");
   EXPECT_EQ(lxtest::ReadBytes(o.rejects), "\"B\"x\nC,D\n");
   EXPECT_NE(r.err.find("in.csv:4: expected 1 fields as in the header, found 2"), std::string::npos)
@@ -148,7 +148,7 @@ TEST(ParseRunnerTest, RefusalsComeBeforeAnyOutput) {
   RunOptions o;
   o.columns = {"nmae"};
   Result r = RunEcho(dir, "in.csv", "name,zip\nA,1\n", o);
-  EXPECT_EQ(r.status, lxtool::kExitUsage);
+  EXPECT_EQ(r.status, lxfront::kExitUsage);
   EXPECT_NE(r.err.find("no column \"nmae\" (the header has: name, zip)"), std::string::npos)
       << r.err;
   EXPECT_EQ(r.output, "<none>");
@@ -161,7 +161,7 @@ TEST(ParseRunnerTest, RefusalsComeBeforeAnyOutput) {
   o.inputs = {dir.File("missing.txt")};
   o.output = dir.File("out");
   std::ostringstream out, err;
-  EXPECT_EQ(lxtool::RunParse(kEcho, o, out, err), 1);
+  EXPECT_EQ(lxfront::RunParse(kEcho, o, out, err), 1);
   EXPECT_NE(err.str().find("missing.txt"), std::string::npos);
   EXPECT_FALSE(fs::exists(o.output));
 }
@@ -175,7 +175,7 @@ TEST(ParseRunnerTest, FieldsChooseColumnsAndTablesAlignThem) {
   RunOptions o;
   o.columns = {"name"};
   o.fields = {"length"};
-  o.format = lxtool::OutputFormat::Table;
+  o.format = lxfront::OutputFormat::Table;
   o.quiet = true;
   Result r = RunEcho(dir, "in.csv", "id,name\n1,\xC3\x89VE\n22,BARTHOLOMEW\n", o);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -187,7 +187,7 @@ TEST(ParseRunnerTest, FieldsChooseColumnsAndTablesAlignThem) {
 
   o.fields = {"lenght"};
   r = RunEcho(dir, "in.csv", "id,name\n1,A\n", o);
-  EXPECT_EQ(r.status, lxtool::kExitUsage);
+  EXPECT_EQ(r.status, lxfront::kExitUsage);
   EXPECT_NE(r.err.find("no field \"lenght\" (the fields of echo are: echo, length, flags)"),
             std::string::npos)
       << r.err;
@@ -213,7 +213,7 @@ TEST(ParseRunnerTest, LargeInputsKeepRecordsWholeAndLineNumbersRight) {
   o.failOnError = false;
   o.columns = {"name"};
   const Result r = RunEcho(dir, "in.csv", input, o);
-  ASSERT_EQ(r.status, lxtool::kExitSkipped) << r.err;
+  ASSERT_EQ(r.status, lxfront::kExitSkipped) << r.err;
   EXPECT_EQ(r.output, expected);
   EXPECT_NE(r.err.find("in.csv:60002: malformed CSV"), std::string::npos) << r.err;
 }
@@ -251,7 +251,7 @@ TEST(ParseRunnerTest, OverLongRecordsAreRefusedAndReadingGoesOn) {
     RunOptions o;
     o.failOnError = false;
     const Result r = RunEcho(dir, c.file, c.input, o);
-    EXPECT_EQ(r.status, lxtool::kExitSkipped) << r.err;
+    EXPECT_EQ(r.status, lxfront::kExitSkipped) << r.err;
     EXPECT_NE(r.err.find(c.fault), std::string::npos) << r.err.substr(0, 500);
     EXPECT_TRUE(r.output.starts_with(c.output)) << r.output.substr(0, 200);
   }
@@ -262,7 +262,7 @@ TEST(ParseRunnerTest, TablesTakeTheirWidthsFromTheFirstRowsAndCutLongerCells) {
   std::string input;
   for (int i = 0; i < 1200; ++i) input += i == 1100 ? "ABCDEFGHIJKLMNOP\n" : "ABC\n";
   RunOptions o;
-  o.format = lxtool::OutputFormat::Table;
+  o.format = lxfront::OutputFormat::Table;
   o.fields = {"length"};
   const Result r = RunEcho(dir, "in.txt", input, o);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -281,7 +281,7 @@ TEST(ParseRunnerTest, GzipFilesAreReadAndWritten) {
   o.output = dir.File("out.csv.gz");
   o.quiet = true;
   std::ostringstream out, err;
-  ASSERT_EQ(lxtool::RunParse(kEcho, o, out, err), 0) << err.str();
+  ASSERT_EQ(lxfront::RunParse(kEcho, o, out, err), 0) << err.str();
   gz = gzopen(o.output.c_str(), "rb");
   char text[100] = {};
   const int n = gzread(gz, text, sizeof text - 1);
@@ -314,7 +314,7 @@ TEST(ParseRunnerTest, OutputsNeverOverwriteInputsOrReplaceSpecialFiles) {
     o.rejects = c.rejects;
     o.failOnError = c.rejects.empty();
     std::ostringstream out, err;
-    EXPECT_EQ(lxtool::RunParse(kEcho, o, out, err), lxtool::kExitUsage);
+    EXPECT_EQ(lxfront::RunParse(kEcho, o, out, err), lxfront::kExitUsage);
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     EXPECT_EQ(lxtest::ReadBytes(in), "A\n");
   }
@@ -328,7 +328,7 @@ TEST(ParseRunnerTest, OutputsNeverOverwriteInputsOrReplaceSpecialFiles) {
   o.output = fifo;
   o.quiet = true;
   std::ostringstream out, err;
-  EXPECT_EQ(lxtool::RunParse(kEcho, o, out, err), 0) << err.str();
+  EXPECT_EQ(lxfront::RunParse(kEcho, o, out, err), 0) << err.str();
   reader.join();
   EXPECT_EQ(got, "input,echo,length,flags\nA,A,1,\n");
   EXPECT_TRUE(fs::is_fifo(fifo));
@@ -350,7 +350,7 @@ TEST(ParseRunnerTest, OutputsNeverOverwriteInputsOrReplaceSpecialFiles) {
   statm >> pages;
   limit.rlim_cur = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + (64 << 20);
   setrlimit(RLIMIT_AS, &limit);
-  const int status = lxtool::RunParse(kEcho, o, out, err);
+  const int status = lxfront::RunParse(kEcho, o, out, err);
   std::fputs(err.str().c_str(), stderr);
   std::exit(status);
 }

@@ -15,7 +15,10 @@
 #include "JsonText.h"
 #include "LxFile.h"
 
-namespace lxtool {
+namespace lxfront {
+
+// The text of errno, for a message after a failed call.
+std::string Reason();
 
 // Table aligns the columns for reading on a terminal (widths from the first
 // rows, longer cells cut).
@@ -206,4 +209,4 @@ inline bool IsStandardStream(const std::string& path) {
   return path.empty() || path == "-";
 }
 
-}  // namespace lxtool
+}  // namespace lxfront
