@@ -17,6 +17,12 @@ bool SameText(std::string_view a, std::string_view b) {
          });
 }
 
+// A header character as a user means it: blanks, "-" and "_" alike, any case.
+char ColumnChar(char c) {
+  return c == ' ' || c == '-' ? '_'
+                              : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
 std::string Join(const std::vector<std::string>& v) {
   std::string s;
   for (const auto& x : v) s += (s.empty() ? "" : ", ") + x;
@@ -24,6 +30,12 @@ std::string Join(const std::vector<std::string>& v) {
 }
 
 }  // namespace
+
+bool SameColumnName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return ColumnChar(x) == ColumnChar(y);
+         });
+}
 
 std::vector<std::string> SplitCommas(const std::vector<std::string>& specs) {
   std::vector<std::string> parts;
@@ -57,7 +69,7 @@ bool ResolveColumns(const JobKind& kind, const RunOptions& o, const std::string&
     if (!o.noHeader) {
       for (const std::string& want : names) {
         for (std::size_t i = 0; i < header.size(); ++i) {
-          if (!SameText(header[i], want)) continue;
+          if (!SameColumnName(header[i], want)) continue;
           if (jsonl)
             source.keys = {header[i]};
           else
@@ -84,7 +96,7 @@ bool ResolveColumns(const JobKind& kind, const RunOptions& o, const std::string&
     for (std::size_t i = 0; i < header.size() && !found && !o.noHeader; ++i)
       if (header[i] == spec) found = i;
     for (std::size_t i = 0; i < header.size() && !found && !o.noHeader; ++i)
-      if (SameText(header[i], spec)) found = i;
+      if (SameColumnName(header[i], spec)) found = i;
     std::size_t n = 0;
     const auto [end, ec] = std::from_chars(spec.data(), spec.data() + spec.size(), n);
     if (!found && !jsonl && ec == std::errc() && end == spec.data() + spec.size() && n >= 1 &&

@@ -69,6 +69,12 @@ bool OpenInputs(const RunOptions& o, std::vector<Input>& inputs, std::ostream& e
     if (name == "-") {
       in.file = stdin;
     } else {
+      std::error_code ec;
+      if (fs::is_directory(name, ec)) {
+        err << o.program << ": cannot open file \"" << name << "\": it is a directory\n";
+        CloseInputs(inputs);
+        return false;
+      }
       const bool gz = name.ends_with(".gz");
       in.file = gz ? OpenGzip(name) : std::fopen(name.c_str(), "rb");
       if (!in.file) {

@@ -143,13 +143,16 @@ class DelimitedRow : private BufferedText {
  private:
   template <bool kEngine>
   void Put(std::string_view s);
+  template <bool kEngine>
+  void PutTsv(std::string_view s);
   char delimiter_;
   bool first_ = true;
+  std::string tsv_;  // a TSV field made plain
 };
 
 void AppendJsonString(std::string& out, std::string_view utf8);
-// A CSV (comma) or TSV (tab) field, quoted when it holds the delimiter, a
-// quote or a line break.
+// A CSV field, quoted when it holds the delimiter, a quote or a line break;
+// a TSV (tab) field is never quoted: its tabs and line breaks become blanks.
 void AppendDelimitedField(std::string& out, char delimiter, std::string_view field);
 // One row of such fields with its line break.
 void AppendDelimitedRow(std::string& out, char delimiter, const std::vector<std::string>& fields);
@@ -198,6 +201,8 @@ class OutputFile {
   void Commit();
 
  private:
+  template <typename Fn>
+  void Guard(const char* what, Fn fn);
   void WriteRaw(std::string_view bytes);
   std::string path_;
   std::unique_ptr<lx::TLxFileWriter> writer_;  // null for standard output

@@ -88,8 +88,9 @@ void Worker::Process(const JobKind& kind, const RunOptions& o, const Source& sou
 
 void Worker::FindFlags(const JobKind& kind, std::uint8_t textFlags) {
   flags.Clear();
-  for (TextFlag f : {kTextTransliterated, kTextReplaced, kTextInvalidUtf8})
-    if (textFlags & f) flags.Next() = TextFlagName(f);
+  if (textFlags)
+    for (TextFlag f : {kTextTransliterated, kTextReplaced, kTextInvalidUtf8})
+      if (textFlags & f) flags.Next() = TextFlagName(f);
   const ParseJob::Flags found = job->FindFlags();
   if (found.inputCut) flags.Next() = "truncated:input";
   if (found.cut)

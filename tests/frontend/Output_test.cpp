@@ -162,7 +162,7 @@ TEST(OutputTest, NestedObjectsAndArraysGetTheirBrackets) {
 // A row's fields are looked at eight bytes at a time: the byte that forces
 // quotes, a quote to double and a byte to convert stand at the start, inside
 // and at the end of a block and in the tail. Each engine text must come out
-// as its UTF-8 spelling, quoted by the one rule for CSV and TSV.
+// as its UTF-8 spelling, quoted by the one rule of CSV; TSV is never quoted.
 TEST(OutputTest, DelimitedFieldsQuoteAndConvertWhereverTheByteStands) {
   const std::string texts[] = {
       "",

@@ -103,7 +103,8 @@ TEST(ParseRunnerTest, TextIsConvertedBetweenUtf8AndTheEngineCodePage) {
   RunOptions o;
   o.format = lxfront::OutputFormat::Jsonl;
   o.quiet = true;
-  // A character the code page has, one it lacks, and bytes that are not UTF-8.
+  // A character the code page has, one it lacks, bytes that are not UTF-8,
+  // and a tab.
   const Result r = RunEcho(dir, "in.txt",
                            "QU\xC3\x89"
                            "BEC\n\xE4\xB8\xAD\nSTRA\xDF"
@@ -119,7 +120,8 @@ TEST(ParseRunnerTest, TextIsConvertedBetweenUtf8AndTheEngineCodePage) {
       "{\"input\":\"STRA\xC3\x9F"
       "E\",\"echo\":\"STRA\xC3\x9F"
       "E\",\"length\":\"6\",\"flags\":[\"invalid_utf8\"]}\n"
-      "{\"input\":\"\\\"\\\\\\t\",\"echo\":\"\\\"\\\\\\t\",\"length\":\"3\",\"flags\":[]}\n");
+      // A tab is a word break to the parsers.
+      "{\"input\":\"\\\"\\\\\\t\",\"echo\":\"\\\"\\\\ \",\"length\":\"3\",\"flags\":[]}\n");
 }
 
 TEST(ParseRunnerTest, MalformedRecordsFailTheRunOrAreSkippedAndKept) {
@@ -205,7 +207,9 @@ TEST(ParseRunnerTest, LargeInputsKeepRecordsWholeAndLineNumbersRight) {
   for (int i = 0; i < 30000; ++i) {
     const std::string field = "\"A\nB" + std::to_string(i) + "\"";
     input += field + "\n";
-    expected += field + "," + field + "," + std::to_string(3 + std::to_string(i).size()) + ",\n";
+    // The parsers read the line break as the word break it is.
+    expected += field + ",A B" + std::to_string(i) + "," +
+                std::to_string(3 + std::to_string(i).size()) + ",\n";
   }
   input += "\"broken\"x\n";  // the record on line 60002
   RunOptions o;

@@ -241,7 +241,7 @@ TEST(DictDamageTest, TruncatedFilesAreWarnedAboutAndTooShortOnesRefused) {
   const std::vector<std::vector<std::string>> commands = {
       {"dict", "check"},
       {"dict", "info"},
-      {"name", "--quiet", "-o", dir.File("out"), input, "--dict"}};
+      {"name", "--quiet", "--allow-truncated-dictionary", "-o", dir.File("out"), input, "--dict"}};
   for (const auto& command : commands) {
     SCOPED_TRACE(command.front() + " " + command[1]);
     std::vector<std::string> args = command;
@@ -254,6 +254,10 @@ TEST(DictDamageTest, TruncatedFilesAreWarnedAboutAndTooShortOnesRefused) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("tiny.dct is not a valid dictionary"), std::string::npos) << r.err;
   }
+  // A parse stops at a dictionary cut short unless told to go on.
+  const LxRun r = Lx({"name", "--quiet", "-o", dir.File("out"), input, "--dict", cut});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cut.dct is truncated: 2 whole records read"), std::string::npos) << r.err;
 }
 
 }  // namespace
