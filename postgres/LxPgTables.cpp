@@ -3,19 +3,42 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Kinds.h"
 #include "LxAddr.h"
 #include "LxCanadianCity.h"
 #include "LxCase.h"
 #include "LxCitySt.h"
 #include "LxName.h"
 #include "LxUtils.h"
+#include "ParserSet.h"
 #include "RecordFlags.h"
-#include "ResultColumns.h"
 #include "TextCodec.h"
 
 namespace lxpg {
 
 namespace {
+
+// A kind's column names, widths and lead-ins, from the front-end layer's table.
+struct ResultColumns {
+  std::vector<std::string> columns;
+  std::vector<std::size_t> widths, leadIns;
+};
+ResultColumns ColumnsOf(lxfront::Kind kind) {
+  ResultColumns r;
+  for (const lxfront::Column& c : lxfront::Columns(kind)) {
+    if (c.leadIn) r.leadIns.push_back(r.columns.size());
+    r.columns.push_back(c.name);
+    r.widths.push_back(c.width);
+  }
+  return r;
+}
+
+// The position of a choice among the layer's choices of an option.
+std::uint8_t ChoiceIndex(std::string_view option, std::string_view choice) {
+  const std::span<const std::string_view> choices = lxfront::FindOption(option)->choices;
+  return static_cast<std::uint8_t>(std::find(choices.begin(), choices.end(), choice) -
+                                   choices.begin());
+}
 
 constexpr LxPgColumn Text(const char* name) {
   return {name, LXPG_TEXT};
@@ -130,7 +153,7 @@ std::string_view Choice(const LxPgOption& option, const LxPgOptionValue& value) 
 
 std::string Engine(const LxPgOptionValue& value) {
   std::string out;
-  lxtool::ToEngineText(std::string_view(value.text, value.length), out);
+  lxfront::ToEngineText(std::string_view(value.text, value.length), out);
   return out;
 }
 
@@ -172,10 +195,10 @@ class ParserSet::Impl {
     valueText_.clear();
     flagText_.clear();
     used_ = 0;
-    const std::uint8_t textFlags = lxtool::ToEngineText(utf8, input_);
-    for (lxtool::TextFlag f :
-         {lxtool::kTextTransliterated, lxtool::kTextReplaced, lxtool::kTextInvalidUtf8})
-      if (textFlags & f) Flag(lxtool::TextFlagName(f));
+    const std::uint8_t textFlags = lxfront::ToEngineText(utf8, input_);
+    for (lxfront::TextFlag f :
+         {lxfront::kTextTransliterated, lxfront::kTextReplaced, lxfront::kTextInvalidUtf8})
+      if (textFlags & f) Flag(lxfront::TextFlagName(f));
     const lx::TLxRules rules = strict ? lx::TLxRules::Strict : lx::TLxRules::Extended;
     int rows = 1;
     switch (kind) {
@@ -228,7 +251,7 @@ class ParserSet::Impl {
     if (used_ == texts_.size()) texts_.emplace_back();
     std::string& t = texts_[used_];
     if (engine)
-      lxtool::FromEngineText(s, t);
+      lxfront::FromEngineText(s, t);
     else
       t.assign(s);
     // The server's text holds no NUL (an empty salutation suffix is one).
@@ -277,7 +300,7 @@ class ParserSet::Impl {
   // "truncated:COLUMN" for the fields the parser cut, then "unplaced:WORD"
   // for the words no field took, as lx finds them.
   void RecordFlags(std::string_view clean, const std::vector<std::string_view>& values,
-                   const lxtool::ResultColumns& columns, lxtool::RecordFlagFinder& finder) {
+                   const ResultColumns& columns, lxfront::RecordFlagFinder& finder) {
     if (clean.empty()) return;
     finder.FindCut(clean, values, columns.widths, [&](std::size_t i) {
       flag_ = "truncated:" + columns.columns[i];
@@ -293,15 +316,15 @@ class ParserSet::Impl {
     lx::TLxNameParser& p = Make(name_);
     const std::vector<LxPgOption>& spec = kOptions[LXPG_NAME];
     p.Rules = rules;
-    p.NameType = lxtool::kNameOrders.at(Choice(spec[0], o[0]));
+    p.NameType = ChoiceIndex("order", Choice(spec[0], o[0]));
     p.CheckFirms = o[1].flag;
     p.CheckCompoundNames = o[2].flag;
     p.CompoundInitials = o[3].flag;
     p.GenderByPrefix = !o[4].flag;
     p.CommaReverse = o[5].flag;
-    p.PrimarySalutation = lxtool::kSalutationTypes.at(Choice(spec[6], o[6]));
-    p.SecondarySalutation = lxtool::kSalutationTypes.at(Choice(spec[7], o[7]));
-    p.SalutationError = lxtool::kSalutationErrors.at(Choice(spec[8], o[8]));
+    p.PrimarySalutation = ChoiceIndex("salutation_primary", Choice(spec[6], o[6]));
+    p.SecondarySalutation = ChoiceIndex("salutation_secondary", Choice(spec[7], o[7]));
+    p.SalutationError = ChoiceIndex("salutation_error", Choice(spec[8], o[8]));
     p.SalutationPrefix = Engine(o[9]);
     const std::string suffix = Engine(o[10]);
     p.SalutationSuffix = suffix.empty() ? '\0' : suffix[0];
@@ -321,10 +344,10 @@ class ParserSet::Impl {
     view_.assign({first.Prefix.view(), first.First.view(), first.Middle.view(), first.Last.view(),
                   first.Suffix.view(), first.ProfTitle.view(), first.CareOf.view(),
                   std::string_view(&first.Gender, 1), std::string_view(&first.GenderLevel, 1),
-                  lxtool::NameResultName(first.NameResult), fullNames_[0].view(),
+                  lxfront::NameResultName(first.NameResult), fullNames_[0].view(),
                   salutations_[0].view(), first.Nickname.view(), std::string_view(&nameCount_, 1),
                   compound_.view()});
-    if (nameColumns_.columns.empty()) nameColumns_ = lxtool::NameResultColumns(false);
+    if (nameColumns_.columns.empty()) nameColumns_ = ColumnsOf(lxfront::Kind::Name);
     RecordFlags(p.GetCleanInput(), view_, nameColumns_, finder_);
 
     for (int n = 1; n <= count; ++n) {
@@ -337,7 +360,7 @@ class ParserSet::Impl {
         Value(f);
       const char level = r.GenderLevel;
       Integer(level >= '0' && level <= '9' ? level - '0' : 9);
-      Value(lxtool::NameResultName(r.NameResult));
+      Value(lxfront::NameResultName(r.NameResult));
       Value(fullNames_[k].view());
       Value(salutations_[k].view());
       Value(r.Nickname.view());
@@ -351,8 +374,8 @@ class ParserSet::Impl {
   void ParseAddress(lx::TLxRules rules, const LxPgOptionValue* o) {
     lx::TLxAddressParser& p = Make(address_);
     if (addressColumns_.columns.empty()) {
-      addressColumns_ = lxtool::AddressResultColumns();
-      addressFinder_.SetStandardForms(lxtool::AddressStandardForms(p));
+      addressColumns_ = ColumnsOf(lxfront::Kind::Address);
+      addressFinder_.SetStandardForms(lxfront::AddressStandardForms(p));
     }
     p.Rules = rules;
     p.HouseRightJustify = !o[0].flag;
@@ -384,7 +407,7 @@ class ParserSet::Impl {
 
   void ParseCity(lx::TLxRules rules) {
     lx::TLxCityStParser& p = Make(city_);
-    if (cityColumns_.columns.empty()) cityColumns_ = lxtool::CityResultColumns();
+    if (cityColumns_.columns.empty()) cityColumns_ = ColumnsOf(lxfront::Kind::City);
     p.Rules = rules;
     p.SetInput(input_);
     scf_ = p.GetScf();
@@ -398,7 +421,7 @@ class ParserSet::Impl {
 
   void ParseCanadianCity(lx::TLxRules rules) {
     lx::TLxCanadianCityParser& p = Make(canadian_);
-    if (canadianColumns_.columns.empty()) canadianColumns_ = lxtool::CanadianCityResultColumns();
+    if (canadianColumns_.columns.empty()) canadianColumns_ = ColumnsOf(lxfront::Kind::CanadianCity);
     p.Rules = rules;
     p.SetInput(input_);
     view_.assign({p.City.view(), p.ProvAbbr.view(), p.ProvName.view(), p.PostalCode.view()});
@@ -429,8 +452,8 @@ class ParserSet::Impl {
   std::vector<int> valueText_, flagText_;
   std::vector<std::string_view> view_;
 
-  lxtool::ResultColumns nameColumns_, addressColumns_, cityColumns_, canadianColumns_;
-  lxtool::RecordFlagFinder finder_, addressFinder_;
+  ResultColumns nameColumns_, addressColumns_, cityColumns_, canadianColumns_;
+  lxfront::RecordFlagFinder finder_, addressFinder_;
   std::array<lx::Str255, lx::TLxNameParser::kMaxNames> fullNames_, salutations_;
   lx::Str255 compound_, cased_;
   char nameCount_ = '1';
