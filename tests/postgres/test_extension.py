@@ -155,9 +155,11 @@ CASES = [
     ("case", "cities.csv", "line", ["--states"], {"states": True}),
 ]
 
-# Text the samples lack: accents, letters outside the code page, an empty line.
+# Lines the samples lack: accents, letters outside the code page, an empty line, lines longer
+# than the parsers read.
 EXTRA_LINES = ["José Müller", "Łukasz Nowak", "Straße 5 Ærø Øst", "", "李 小龙",
-               "John and Mary Smith", "123 Main Street Apt 4 Box 5"]
+               "John and Mary Smith", "123 Main Street Apt 4 Box 5",
+               "Mr John " + "Q " * 150 + "Smith", "12 " + "Long " * 70 + "Street Apt 9"]
 
 
 @pytest.mark.parametrize("rules", ["strict", "extended"])
