@@ -34,11 +34,19 @@ def cluster():
         import psycopg2  # noqa: F401
     except ImportError:
         skip("python3-psycopg2 is not installed")
+    try:
+        folders = [subprocess.run(["pg_config", option], capture_output=True, text=True,
+                                  check=True).stdout.strip()
+                   for option in ("--pkglibdir", "--sharedir")]
+    except (OSError, subprocess.CalledProcessError) as e:
+        skip(f"pg_config cannot be run: {e}")
+    folders[1] = os.path.join(folders[1], "extension")
+    for folder in folders:
+        if not os.access(folder, os.W_OK):
+            skip(f"no right to install into the system's PostgreSQL ({folder})")
     installed = subprocess.run([CMAKE, "--install", str(BUILD), "--component", "postgres"],
                                capture_output=True, text=True)
     if installed.returncode != 0:
-        if "Permission denied" in installed.stderr or "Permission denied" in installed.stdout:
-            skip(f"no right to install into the system's PostgreSQL: {installed.stderr.strip()}")
         pytest.fail(f"cmake --install failed:\n{installed.stdout}\n{installed.stderr}")
     try:
         c = pgcluster.Cluster()
