@@ -27,6 +27,11 @@
 // end of a name, keep every word between first and last name as the middle
 // name, read phrases of titles and firms whole, split a couple's title pair
 // and fold accents in look-ups.
+//
+// The source is in three units: LxName.cpp (construction, look-ups and their
+// cache, the word list, the driver of a parse, the texts made from the
+// records), LxNameStrict.cpp (the strict stages) and LxNameExtended.cpp (the
+// extended steps).
 // Construction throws LxError for a missing or invalid dictionary file.
 #pragma once
 

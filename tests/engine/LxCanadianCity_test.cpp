@@ -84,11 +84,14 @@ TEST_F(CanadianCityParserTest, OnlyTheBuiltInAbbreviationsAreProvinces) {
   EXPECT_EQ(p.GetProvLookup()->Found->Target, "Saskatachawn");
 }
 
-TEST_F(CanadianCityParserTest, NoLineFails) {
+TEST_F(CanadianCityParserTest, NoLineFailsOrSpoilsTheNext) {
   TLxCanadianCityParser p(path);
   for (const std::string& line : lxtest::HostileLines()) {
     EXPECT_NO_THROW(p.SetInput(line)) << line;
-    EXPECT_LE(p.City.size(), 20u);
+    EXPECT_FALSE(p.City.view().starts_with(' ')) << line;
+    // Nothing of a hostile line is left over for the line after it.
+    p.SetInput("OTTAWA, ON, K1A 0B1");
+    ExpectLine(p, {line.c_str(), "OTTAWA", "ON", "ONTARIO", "K1A 0B1"});
   }
 }
 

@@ -138,7 +138,10 @@ TEST_F(CaserTest, NoInputFails) {
   for (const std::string& line : lines) {
     for (std::uint8_t mode : {0, 1}) {
       EXPECT_NO_THROW(caser.ConvertCase(line, mode)) << line;
-      EXPECT_LE(caser.ConvertCase(line, mode).size(), 255u);
+      // Nothing of a hostile line is left over for the line after it.
+      EXPECT_EQ(caser.ConvertCase("ST.JOHN OF THE PHD ny", mode),
+                mode == 0 ? "St. John of the PhD Ny" : "St. John of the PhD NY")
+          << line;
     }
   }
 }

@@ -116,11 +116,14 @@ TEST_F(CityStParserTest, CityIsCutToTwentyAndScfIsTheZipPrefix) {
   ExpectLine(p, {"", ""});
 }
 
-TEST_F(CityStParserTest, NoLineFails) {
+TEST_F(CityStParserTest, NoLineFailsOrSpoilsTheNext) {
   TLxCityStParser p(path);
   for (const std::string& line : lxtest::HostileLines()) {
     EXPECT_NO_THROW(p.SetInput(line)) << line;
-    EXPECT_LE(p.City.size(), 20u);
+    EXPECT_FALSE(p.City.view().starts_with(' ')) << line;
+    // Nothing of a hostile line is left over for the line after it.
+    p.SetInput("ANYTOWN, NY 12345-6789");
+    ExpectLine(p, {line.c_str(), "ANYTOWN", "NY", "NEW YORK", "12345", "6789", "36", true});
   }
 }
 

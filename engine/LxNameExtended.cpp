@@ -1,0 +1,400 @@
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "LxName.h"
+#include "LxNameText.h"
+#include "LxUtils.h"
+
+// Extended rules (docs/RULES.md, "Names"). Each step below runs only when
+// Extended() is true; the strict parse never reaches them.
+
+namespace lx {
+
+using namespace name_text;
+
+void TLxNameParser::MarkWords(bool replaced) {
+  static constexpr CharSet kOpeningMarks("\"'([\x91\x93");
+  const std::string_view input = std::string_view(Input).substr(0, TLxSource::kMaxText);
+  if (!replaced) {
+    // Most lines hold no comma, period or opening mark, and then no word
+    // gets a mark. The walk below ends at a NUL as this search does.
+    const std::size_t first = std::strcspn(Input.c_str(), ",.\"'([\x91\x93");
+    if (first >= input.size() || Input[first] == '\0') {
+      if (marked_) marks_.fill(0);
+      marked_ = false;
+      quote_marks_ = false;
+      return;
+    }
+  }
+  marks_.fill(0);
+  marked_ = true;
+  quote_marks_ = false;
+  // Bytes that belong to a word, with the marks that may open a nickname
+  // told apart: the loop below reads one table entry for most bytes.
+  enum : std::uint8_t { kWordByte = 1, kOpening = 2 };
+  static constexpr auto kBytes = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int b = 33; b < 256; ++b) {
+      const char c = static_cast<char>(b);
+      if (c == ',' || c == '.' || c == ';') continue;
+      t[b] = static_cast<std::uint8_t>(kWordByte | (kOpeningMarks.contains(c) ? kOpening : 0));
+    }
+    return t;
+  }();
+  if (replaced) {
+    for (char c : Input) quote_marks_ = quote_marks_ || kOpeningMarks.contains(c);
+    MarkWordsByText();
+    return;
+  }
+  // The tokenizer's own cleaning, followed on the raw line: a separator (a
+  // blank, a control byte, a comma or a period) right after a kept one is
+  // dropped, periods are dropped, and blanks, commas and semicolons split the
+  // words. So word k is known without comparing texts, and the raw line still
+  // shows the commas between words and the periods inside them.
+  bool afterSeparator = true;  // leading separators are dropped too
+  bool inWord = false;
+  int k = 0;
+  std::size_t wordStart = 0;  // where word k starts in the raw line
+  bool periods = false;       // word k is written with a period inside
+  std::uint8_t seen = 0;      // the kinds of word bytes read
+  const auto endWord = [&](std::size_t end) {
+    if (periods && IsDottedInitials(input.substr(wordStart, end - wordStart)))
+      marks_[k] |= kDottedInitials;
+    inWord = false;
+  };
+  for (std::size_t p = 0; p < input.size(); ++p) {
+    const char c = input[p];
+    const std::uint8_t kind = kBytes[static_cast<unsigned char>(c)];
+    if (kind != 0) {
+      // The common case: a character of a word.
+      afterSeparator = false;
+      if (!inWord) {
+        if (k == Words()) break;  // the tokenizer keeps 64 words
+        ++k;
+        inWord = true;
+        wordStart = p;
+        periods = false;
+      }
+      seen |= kind;
+      // The rest of the run of word bytes.
+      while (p + 1 < input.size() && kBytes[static_cast<unsigned char>(input[p + 1])] != 0)
+        seen |= kBytes[static_cast<unsigned char>(input[++p])];
+      continue;
+    }
+    if (c == '\0') break;
+    const bool separator = c != ';';
+    if (separator && afterSeparator) {
+      if (c == ',' && !inWord && k > 0) marks_[k] |= kCommaAfter;
+      continue;
+    }
+    if (c == '.') {
+      periods = periods || inWord;
+      continue;
+    }
+    afterSeparator = separator;
+    if (c == ' ' || c == ',' || c == ';') {
+      if (inWord) endWord(p);
+      if (c == ',' && k > 0) marks_[k] |= kCommaAfter;
+    } else if (!inWord) {
+      // A control byte starts a word of its own, as in the tokenizer.
+      if (k == Words()) break;
+      ++k;
+      inWord = true;
+      wordStart = p;
+      periods = false;
+    }
+  }
+  quote_marks_ = (seen & kOpening) != 0;
+  if (inWord) endWord(input.size());
+  if (k != Words()) marks_.fill(0);  // cannot happen; no marks beat wrong ones
+}
+
+void TLxNameParser::MarkWordsByText() {
+  // The line had a phrase replaced (CARE OF became C/O): the raw words are
+  // matched to the words by their letters instead.
+  const std::string_view input = std::string_view(Input).substr(0, TLxSource::kMaxText);
+  const auto delimiter = [](char c) { return c == ' ' || c == ',' || c == ';'; };
+  std::size_t p = 0;
+  int k = 1;
+  bool resync = false;
+  while (k <= Words()) {
+    while (p < input.size() && delimiter(input[p])) ++p;
+    if (p >= input.size() || input[p] == '\0') break;
+    const std::size_t start = p;
+    while (p < input.size() && !delimiter(input[p]) && input[p] != '\0') ++p;
+    const std::string_view raw = input.substr(start, p - start);
+    if (raw.find_first_not_of('.') == std::string_view::npos) continue;
+    // Is it word k once its periods are dropped?
+    const auto isWord = [raw](std::string_view word) {
+      std::size_t n = 0;
+      for (char c : raw) {
+        if (c == '.') continue;
+        if (n == word.size() || word[n] != c) return false;
+        ++n;
+      }
+      return n == word.size();
+    };
+    if (!isWord(Word(k))) {
+      // The replaced word carries no mark, and the raw words it replaced are
+      // passed over.
+      if (!resync && ++k > Words()) break;
+      resync = true;
+      if (!isWord(Word(k))) continue;
+    }
+    resync = false;
+    bool comma = false;
+    for (std::size_t q = p; q < input.size() && delimiter(input[q]) && !comma; ++q)
+      comma = input[q] == ',';
+    marks_[k] = static_cast<std::uint8_t>((comma ? kCommaAfter : 0) |
+                                          (IsDottedInitials(raw) ? kDottedInitials : 0));
+    ++k;
+  }
+}
+
+void TLxNameParser::TakeNicknames() {
+  nickname_count_ = 0;
+  if (!quote_marks_) return;
+  int conjunctions = 0;
+  for (int i = 1; i <= Words(); ++i) {
+    const std::string_view w = Word(i);
+    if (IsConjunction(w)) ++conjunctions;
+    const char closing = ClosingMark(w.front());
+    // Only paired marks open a nickname, so O'NEAL stays a name; a quoted
+    // text at the start of the line is the name itself.
+    if (closing == 0 || i == 1) continue;
+    int last = 0;
+    for (int j = i; j <= Words() && last == 0; ++j) {
+      const std::string_view v = Word(j);
+      if (v.back() == closing && (j > i || v.size() > 1)) last = j;
+    }
+    if (last == 0) continue;
+    Str255 text = JoinWords(i, last - i + 1);
+    text = TrimBlanksAtEnds(text.view().substr(1, text.size() - 2));
+    if (nickname_count_ < kMaxNames) nicknames_[nickname_count_++] = {Str30(text), conjunctions};
+    DeleteWords(i, last - i + 1);
+    --i;
+  }
+}
+
+void TLxNameParser::PlaceNicknames() {
+  for (int k = 0; k < nickname_count_; ++k) {
+    TLxNameRec& rec = names_[std::min(nicknames_[k].Name, name_count_ - 1)];
+    if (rec.Nickname.empty()) rec.Nickname = nicknames_[k].Text;
+  }
+}
+
+bool TLxNameParser::CommaMakesReverse() {
+  int comma = 0;
+  for (int i = 1; i <= Words() && comma == 0; ++i)
+    if (Marked(i, kCommaAfter)) comma = i;
+  if (comma == 0) return false;
+  // JOHN DOE, JR, CLU and ACME TOOLS, INC stay in natural order.
+  for (int i = comma + 1; i <= Words(); ++i) {
+    if (!(IsSuffixAt(i) || IsAt(kJob, i) || (CheckFirms && IsAt(kFirm, i)))) return true;
+  }
+  return false;
+}
+
+bool TLxNameParser::FirstWordIsGiven() {
+  for (int i = 1; i <= Words();) {
+    const int n = TitleAt(i);
+    if (n == 0) return IsAt(kGiven, i);
+    i += n;
+  }
+  return false;
+}
+
+int TLxNameParser::NameEnd(int from) {
+  // A name ends before a conjunction or a care-of word (one that is no
+  // suffix, as ESTATE is); without one the line is one person.
+  for (int i = from; i <= Words(); ++i) {
+    const std::string_view w = Word(i);
+    if (IsConjunction(w) || (IsAt(kCareOf, i) && !IsAt(kSuffix, i))) return i - 1;
+  }
+  return Words();
+}
+
+int TLxNameParser::TakeEndParts(int end) {
+  TLxNameRec& rec = Current();
+  // The last name stays, and the first name too unless a title stands first
+  // (JASON SENIOR, MR HEARST JR).
+  const int keep = rec.Prefix.empty() ? 2 : 1;
+  int first = end + 1;
+  while (first - 1 > keep) {
+    const int i = first - 1;
+    const std::string_view w = Word(i);
+    if (IsConjunction(w)) break;
+    const int phrase = PhraseTo(i, kJob);
+    if (phrase > 0 && i - phrase >= keep) {
+      first -= phrase;
+    } else if (IsSuffixAt(i) || IsAt(kJob, i)) {
+      --first;
+    } else {
+      break;
+    }
+  }
+  if (first > end) return end;
+  Str255 suffix;
+  Str255 prof;
+  for (int i = first; i <= end;) {
+    const int phrase = PhraseFrom(i, kJob);
+    const int n = phrase > 0 && i + phrase - 1 <= end ? phrase : 1;
+    Str255& part = (n == 1 && IsSuffixAt(i)) ? suffix : prof;
+    if (!part.empty()) part += ' ';
+    part += JoinWords(i, n);
+    i += n;
+  }
+  if (!suffix.empty()) rec.Suffix = suffix;
+  if (!prof.empty()) rec.ProfTitle = prof;
+  DeleteWords(first, end - first + 1);
+  return first - 1;
+}
+
+bool TLxNameParser::TakeTitleAndOneWord(int end) {
+  if (Current().Prefix.empty() || end != 1) return false;
+  // MR HEARST: the one word is the last name, unless a partner follows and
+  // it reads as a first name (MR JOHN AND MRS MARY SMITH, MR AB & ...).
+  const std::string_view w = Word(1);
+  if (Words() > 1 && (IsAt(kGiven, 1) || w.size() <= 2)) return false;
+  StoreLastName(w);
+  DeleteWords(1, 1);
+  return true;
+}
+
+bool TLxNameParser::TakeParticleLastName(int end) {
+  // DOS SANTOS, DE LA CRUZ: a name that opens with a particle is a last name.
+  if (end < 2 || !IsParticleAt(1) || IsAt(kGiven, 1)) return false;
+  StoreLastName(TrimBlanksAtEnds(JoinWords(1, end)));
+  DeleteWords(1, end);
+  return true;
+}
+
+int TLxNameParser::TakeLastWords(int end) {
+  if (end < 1) return end;
+  // A particle after the first name begins the last name (JUAN Q DE LA
+  // VEGA); else it is the final word with the double-name joins before it.
+  int start = end;
+  for (int i = 1; i < end; ++i) {
+    // So does a double name ending in one (HEIJDANUS-DE BOER).
+    const std::string_view w = Word(i);
+    const std::size_t hyphen = w.rfind('-');
+    if (IsParticleAt(i) || (hyphen != std::string_view::npos && IsLn2(w.substr(hyphen + 1)))) {
+      start = i;
+      break;
+    }
+  }
+  while (start == end || start >= 3) {
+    if (start >= 3 && IsLastNameJoin(Word(start - 1)) && Word(start - 2).size() > 1 &&
+        !IsAt(kGiven, start - 2) && !IsParticleAt(start - 2)) {
+      start -= 2;
+    } else {
+      break;
+    }
+  }
+  StoreLastName(JoinWords(start, end - start + 1));
+  DeleteWords(start, end - start + 1);
+  return start - 1;
+}
+
+void TLxNameParser::TakeMiddleWords(int end) {
+  // Every word between the first and the last name is the middle name.
+  if (end < 1) return;
+  Current().Middle = TrimBlanksAtEnds(JoinWords(1, end));
+  DeleteWords(1, end);
+}
+
+bool TLxNameParser::TakeLastNameBeforeComma() {
+  // SMITH JR, JOHN and VELASQUEZ Y GARCIA, JUAN: all before the comma.
+  const int end = NameEnd();
+  for (int i = 1; i < end; ++i) {
+    if (Marked(i, kCommaAfter)) {
+      StoreLastName(JoinWords(1, i));
+      DeleteWords(1, i);
+      return true;
+    }
+  }
+  return false;
+}
+
+Str255 TLxNameParser::FindSuffixes() {
+  // Every suffix of the name, in line order (SMITH, JOHN E, III, JR).
+  Str255 text;
+  for (int i = 1; i <= Words();) {
+    if (CheckCompoundNames && IsConjunction(Word(i))) break;
+    if (IsSuffixAt(i)) {
+      if (!text.empty()) text += ' ';
+      text += Word(i);
+      DeleteWords(i, 1);
+    } else {
+      ++i;
+    }
+  }
+  return text;
+}
+
+void TLxNameParser::SplitCoupleTitles() {
+  TLxNameRec& rec = Current();
+  if (!CheckCompoundNames || name_count_ != 1 || rec.Prefix.empty()) return;
+  // MR AND MRS: one title each for two people.
+  const std::string_view prefix = rec.Prefix;
+  const std::size_t a = prefix.find(' ');
+  if (a == std::string_view::npos) return;
+  const std::size_t b = prefix.find(' ', a + 1);
+  if (b == std::string_view::npos || !IsConjunction(prefix.substr(a + 1, b - a - 1))) return;
+  const std::string_view second = prefix.substr(b + 1);
+  if (second.find(' ') != std::string_view::npos || IsConjunction(second)) return;
+  couple_title_ = second;
+  couple_record_ = name_count_;
+  rec.Prefix = prefix.substr(0, a);
+}
+
+void TLxNameParser::AddCouplePartner() {
+  if (couple_title_.empty()) return;
+  TLxNameRec* partner = nullptr;
+  if (name_count_ > couple_record_ && names_[couple_record_].Prefix.empty()) {
+    partner = &names_[couple_record_];  // MR AND MRS JOHN AND JANE SMITH
+  } else if (name_count_ == couple_record_ && NextRecord()) {
+    partner = &Current();  // MR AND MRS JOHN SMITH: MRS SMITH
+    partner->NameResult = nrNameLast;
+  }
+  if (partner == nullptr) return;
+  partner->Prefix = couple_title_;
+  couple_ = true;
+  ShareLastName();
+  if (GenderByPrefix) GenderByPrefixRule(*partner);
+}
+
+int TLxNameParser::TitleAt(int i) {
+  const int phrase = PhraseFrom(i, kTitle);
+  if (phrase > 0) return phrase;
+  return IsAt(kTitle, i) ? 1 : 0;
+}
+
+int TLxNameParser::PhraseFrom(int i, std::uint8_t c) {
+  const TLxNameIndex::Entry* e = At(i);
+  if (e == nullptr) return 0;
+  for (int n = std::min<int>(e->phraseFrom, Words() - i + 1); n >= 2; --n) {
+    // Only a word that ends a phrase of n words can end this one.
+    const TLxNameIndex::Entry* last = At(i + n - 1);
+    if (last == nullptr || last->phraseTo < n) continue;
+    const TLxNameIndex::Entry* p = WordIndex->Find(JoinWords(i, n));
+    if (p != nullptr && (p->contexts & c)) return n;
+  }
+  return 0;
+}
+
+int TLxNameParser::PhraseTo(int i, std::uint8_t c) {
+  const TLxNameIndex::Entry* e = At(i);
+  if (e == nullptr) return 0;
+  for (int n = std::min<int>(e->phraseTo, i); n >= 2; --n) {
+    const TLxNameIndex::Entry* first = At(i - n + 1);
+    if (first == nullptr || first->phraseFrom < n) continue;
+    const TLxNameIndex::Entry* p = WordIndex->Find(JoinWords(i - n + 1, n));
+    if (p != nullptr && (p->contexts & c)) return n;
+  }
+  return 0;
+}
+
+}  // namespace lx
