@@ -315,6 +315,21 @@ TEST(DictDamageTest, DamagedFilesAreReadWithAWarningAndTooShortOnesRefused) {
   }
   EXPECT_EQ(lxtest::ReadBytes(dir.File("rescued/np.srch.prefix.tsv")),
             kHeader + "MR\tMr\t0\t1\t\t0\nDR\tDr\t0\t1\t\t0\n");
+
+  // A parse stops on a damaged dictionary unless told to use it.
+  const std::string input = lxtest::WriteBytes(dir, "in.txt", "DR JOHN SMITH\n");
+  std::vector<std::string> parse = {"name", "--quiet", "-o", dir.File("out.csv"),
+                                    input,  "--dict",  cut};
+  LxRun r = Lx(parse);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find(cut + " is damaged: record 3: the file ends inside it"), std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(dir.File("out.csv")));
+  parse.push_back("--allow-damaged");
+  r = Lx(parse);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("warning: " + cut + " is damaged: record 3"), std::string::npos) << r.err;
+  EXPECT_NE(lxtest::ReadBytes(dir.File("out.csv")).find("DR"), std::string::npos);
 }
 
 }  // namespace
