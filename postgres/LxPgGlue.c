@@ -302,7 +302,7 @@ static bool argument_rules_strict(text* given) {
   if (strcmp(rules, "strict") == 0) return true;
   if (strcmp(rules, "extended") == 0) return false;
   ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                  errmsg("invalid value for option \"rules\": \"%s\"", rules),
+                  errmsg("lexorin: rules must be one of 'extended', 'strict', not '%s'", rules),
                   errdetail("allowed values: extended, strict")));
   return false;
 }
