@@ -11,6 +11,7 @@
 
 #include "Kinds.h"
 #include "LxDict.h"
+#include "LxEscape.h"
 #include "LxUtils.h"
 #include "ParseRunner.h"
 #include "ParserSet.h"
@@ -43,20 +44,17 @@ std::string FindDictionary(const std::string& given) {
       "no dictionary found: give one with --dict FILE or the LX_DICTIONARY variable");
 }
 
-// Refuses what is no dictionary before any parser loads it, and warns when the
-// file ends inside a record (the parsers read the whole records before it).
-void CheckDictionaryFile(const std::string& path, std::ostream& err) {
+// Refuses what is no dictionary, or a damaged one, before any parser loads it;
+// with --allow-damaged a damaged file is used for rescue work, with a warning.
+void CheckDictionaryFile(const std::string& path, bool allowDamaged, std::ostream& err) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec))
     throw std::runtime_error("dictionary \"" + path + "\" does not exist or is not a file");
-  lx::TLxDictReader reader(path);
-  reader.ReadHeader();
-  // Records have one size, so the file's size tells without reading them.
-  if (reader.TrailingBytes() > 0) {
-    const std::uintmax_t size = fs::file_size(path);
-    err << "lx: warning: "
-        << lx::TruncatedMessage(path, (size - lx::kDictHeaderSize) / lx::kDictRecordSize) << "\n";
-  }
+  const lx::TLxDictVerdict verdict = lx::RequireSoundDictionary(
+      path, allowDamaged ? lx::TLxDamaged::Allow : lx::TLxDamaged::Refuse);
+  if (!verdict.Sound())
+    err << "lx: warning: " << lx::TerminalSafe(lx::DamageMessage(path, verdict.Faults.front()))
+        << "; used as it is (--allow-damaged)\n";
 }
 
 // One thread's parsers of one kind: the layer's parser set with only that
@@ -175,6 +173,7 @@ class KindJob : public ParseJob {
 struct CommonOptions {
   RunOptions run;
   std::string dict;
+  bool allowDamaged = false;
   std::string format = "csv";
   std::string onError = "fail";
   std::string fields;
@@ -214,6 +213,9 @@ CLI::App* AddCommon(CLI::App& app, const std::string& name, const std::string& w
                   "--format jsonl, whose records have one fixed shape)");
   cmd->add_option("--dict", c.dict,
                   "dictionary file (default: $LX_DICTIONARY, else the default dictionary)");
+  cmd->add_flag("--allow-damaged", c.allowDamaged,
+                "use a dictionary that is cut short or damaged (rescue work): its whole records "
+                "load, with a warning, where it is refused otherwise");
   cmd->add_option("--threads", c.run.threads, "parsing threads (default: the number of cores)")
       ->check(CLI::Range(1, 256));
   cmd->add_option("--on-error", c.onError,
@@ -333,9 +335,9 @@ void OnRun(CLI::App* cmd, lxfront::Kind kind, std::shared_ptr<CommonOptions> c,
       std::string dict;
       try {
         dict = FindDictionary(c->dict);
-        CheckDictionaryFile(dict, err);
+        CheckDictionaryFile(dict, c->allowDamaged, err);
       } catch (const std::exception& e) {
-        err << "lx: " << e.what() << "\n";
+        err << "lx: " << lx::TerminalSafe(e.what()) << "\n";
         return kExitFailed;
       }
       std::vector<std::string> columns;
