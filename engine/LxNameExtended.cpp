@@ -14,6 +14,71 @@ namespace lx {
 
 using namespace name_text;
 
+void TLxNameParser::BreakWords() {
+  // Emoji and symbols reach the engine as bytes of no letter (an emoji is
+  // the ? its conversion to the code page left): such a word is no name
+  // part and goes, when the line has a name left. A tab separates words as a blank does, and so
+  // does a slash between two names (JOHN/MARY), but not the slash of C/O or of a designation with a
+  // one-letter part (OTR/L). Input keeps its length, so the walk over the raw line that marks the
+  // words still fits.
+  static constexpr CharSet kSymbols("?*@$%^~|=+<>!_#");
+  const auto isSymbol = [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x80) return !IsAccentedLetter(c) && (b < 0x91 || b > 0x94);
+    return kSymbols.contains(c);
+  };
+  const std::size_t n = std::min<std::size_t>(Input.size(), TLxSource::kMaxText);
+  // Most lines hold none of these bytes: one scan answers for them.
+  bool any = false;
+  for (std::size_t p = 0; p < n && !any; ++p) {
+    const char c = Input[p];
+    any = c == '\t' || c == '/' || isSymbol(c);
+  }
+  if (!any) return;
+  const auto letters = [&](std::size_t from, int step) {
+    int count = 0;
+    for (auto p = static_cast<std::ptrdiff_t>(from);
+         p >= 0 && static_cast<std::size_t>(p) < n && IsLatinLetter(Input[p]); p += step)
+      ++count;
+    return count;
+  };
+  for (std::size_t p = 0; p < n; ++p) {
+    if (Input[p] == '\t') Input[p] = ' ';
+    if (Input[p] == '/' && p > 0 && letters(p - 1, -1) >= 2 && letters(p + 1, 1) >= 2)
+      Input[p] = ' ';
+  }
+  // A line without a letter is left whole: its ? words may be the letters
+  // of another script, and dropping them would leave no name at all.
+  bool letter = false;
+  for (std::size_t p = 0; p < n && !letter; ++p) letter = IsLatinLetter(Input[p]);
+  for (std::size_t start = 0; start < n && letter;) {
+    while (start < n && Input[start] == ' ') ++start;
+    std::size_t end = start;
+    bool symbols = true;
+    for (; end < n && Input[end] != ' '; ++end) symbols = symbols && isSymbol(Input[end]);
+    if (end > start && symbols)
+      for (std::size_t p = start; p < end; ++p) Input[p] = ' ';
+    start = end;
+  }
+}
+
+void TLxNameParser::SplitDottedFirstName(bool dotted) {
+  TLxNameRec& rec = Current();
+  if (!dotted || rec.First.size() < 2) return;
+  Str255 middle;
+  for (std::size_t k = 1; k < rec.First.size(); ++k) {
+    if (!middle.empty()) middle += ' ';
+    middle += rec.First[k];
+  }
+  Str255 joined;
+  AppendJoined(joined, middle, rec.Middle);
+  rec.Middle = joined;
+  rec.First.truncate(1);
+  // An initial tells no gender; the title may still tell it.
+  rec.Gender = 'U';
+  rec.GenderLevel = '9';
+}
+
 void TLxNameParser::MarkWords(bool replaced) {
   static constexpr CharSet kOpeningMarks("\"'([\x91\x93");
   const std::string_view input = std::string_view(Input).substr(0, TLxSource::kMaxText);
@@ -190,9 +255,16 @@ bool TLxNameParser::CommaMakesReverse() {
   for (int i = 1; i <= Words() && comma == 0; ++i)
     if (Marked(i, kCommaAfter)) comma = i;
   if (comma == 0) return false;
-  // JOHN DOE, JR, CLU and ACME TOOLS, INC stay in natural order.
-  for (int i = comma + 1; i <= Words(); ++i) {
+  // JOHN DOE, JR, CLU and ACME TOOLS, INC stay in natural order, and so does
+  // MARY SMITH, PH D: a professional title of several words counts whole.
+  for (int i = comma + 1; i <= Words();) {
+    const int phrase = PhraseFrom(i, kJob);
+    if (phrase > 0) {
+      i += phrase;
+      continue;
+    }
     if (!(IsSuffixAt(i) || IsAt(kJob, i) || (CheckFirms && IsAt(kFirm, i)))) return true;
+    ++i;
   }
   return false;
 }
