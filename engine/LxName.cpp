@@ -131,6 +131,8 @@ const TLxNameIndex::Entry* TLxNameParser::Find(std::string_view w) const {
   // DE'ANDRE and JA'NAE are the given names DEANDRE and JANAE, as the name
   // lists write them. After one letter the apostrophe marks a surname
   // (O'BRIEN, D'ANGELO), which is left as it is.
+  // The marks of the line tell whether it holds an apostrophe at all.
+  if (!quote_marks_) return e;
   const std::size_t apostrophe = w.find('\'');
   if (apostrophe == std::string_view::npos || apostrophe < 2) return e;
   Str41 joined;

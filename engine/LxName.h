@@ -331,9 +331,11 @@ class TLxNameParser : public TLxBaseParser {
   }
   // A Roman numeral (II to XXXIX) that the dictionary knows as nothing else.
   bool IsGenerationAt(int i) {
+    const std::string_view w = Word(i);
+    if (w.size() < 2 || (w[0] != 'I' && w[0] != 'V' && w[0] != 'X')) return false;
     const TLxNameIndex::Entry* e = At(i);
     return (e == nullptr || (e->contexts & (kGiven | kTitle | kLn2 | kFirm | kJob)) == 0) &&
-           IsGenerationNumeral(Word(i));
+           IsGenerationNumeral(w);
   }
   bool IsParticleAt(int i) { return IsAt(kLn2, i) && !Marked(i, kDottedInitials); }
   // Words first..first+count-1 joined with one blank.

@@ -14,50 +14,71 @@ namespace lx {
 
 using namespace name_text;
 
+namespace {
+
+// What a byte means to BreakWords: a tab or a slash may break a word, a
+// symbol is no letter of a name (emoji arrive as ?), and a letter keeps a
+// name in the line.
+enum : std::uint8_t { kBreaking = 1, kSymbol = 2 };
+// The ASCII bytes of either kind, few enough for the library's fast search.
+constexpr const char* kBreakingAscii = "\t/?*@$%^|=+<>!#";
+constexpr std::array<std::uint8_t, 256> kBreakClass = [] {
+  std::array<std::uint8_t, 256> t{};
+  t['\t'] = kBreaking;
+  t['/'] = kBreaking;
+  for (char c : std::string_view(kBreakingAscii).substr(2))
+    t[static_cast<unsigned char>(c)] = kSymbol;
+  // Above 127 every byte but the accented letters and the curly quotes
+  // (which may open a nickname) is a symbol.
+  for (int b = 0x80; b < 0x100; ++b)
+    if (!IsAccentedLetter(static_cast<char>(b)) && (b < 0x91 || b > 0x94)) t[b] = kSymbol;
+  return t;
+}();
+
+}  // namespace
+
 void TLxNameParser::BreakWords() {
   // Emoji and symbols reach the engine as bytes of no letter (an emoji is
   // the ? its conversion to the code page left): such a word is no name
-  // part and goes, when the line has a name left. A tab separates words as a blank does, and so
-  // does a slash between two names (JOHN/MARY), but not the slash of C/O or of a designation with a
-  // one-letter part (OTR/L). Input keeps its length, so the walk over the raw line that marks the
+  // part and goes, when the line has a name left. A tab separates words as a
+  // blank does, and so does a slash between two names (JOHN/MARY), but not
+  // the slash of C/O or of a designation with a one-letter part (OTR/L).
+  // Input keeps its length, so the walk over the raw line that marks the
   // words still fits.
-  static constexpr CharSet kSymbols("?*@$%^~|=+<>!_#");
-  const auto isSymbol = [](char c) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 0x80) return !IsAccentedLetter(c) && (b < 0x91 || b > 0x94);
-    return kSymbols.contains(c);
-  };
+  char* const text = Input.data();
   const std::size_t n = std::min<std::size_t>(Input.size(), TLxSource::kMaxText);
-  // Most lines hold none of these bytes: one scan answers for them.
-  bool any = false;
-  for (std::size_t p = 0; p < n && !any; ++p) {
-    const char c = Input[p];
-    any = c == '\t' || c == '/' || isSymbol(c);
-  }
-  if (!any) return;
+  // Most lines hold none of these bytes: a library search for the ASCII
+  // ones and a look at eight bytes at a time for those above 127 answer.
+  // The walk below ends at a NUL as this search does.
+  const std::size_t first = std::strcspn(text, kBreakingAscii);
+  if ((first >= n || text[first] == '\0') && !AnyHighByte(std::string_view(text, n))) return;
+  std::uint8_t seen = 0;
+  for (std::size_t p = 0; p < n && text[p] != '\0'; ++p)
+    seen |= kBreakClass[static_cast<unsigned char>(text[p])];
+  if (seen == 0) return;
   const auto letters = [&](std::size_t from, int step) {
     int count = 0;
     for (auto p = static_cast<std::ptrdiff_t>(from);
-         p >= 0 && static_cast<std::size_t>(p) < n && IsLatinLetter(Input[p]); p += step)
+         p >= 0 && static_cast<std::size_t>(p) < n && IsLatinLetter(text[p]); p += step)
       ++count;
     return count;
   };
+  bool letter = false;
   for (std::size_t p = 0; p < n; ++p) {
-    if (Input[p] == '\t') Input[p] = ' ';
-    if (Input[p] == '/' && p > 0 && letters(p - 1, -1) >= 2 && letters(p + 1, 1) >= 2)
-      Input[p] = ' ';
+    letter = letter || IsLatinLetter(text[p]);
+    if (text[p] == '\t') text[p] = ' ';
+    if (text[p] == '/' && p > 0 && letters(p - 1, -1) >= 2 && letters(p + 1, 1) >= 2) text[p] = ' ';
   }
   // A line without a letter is left whole: its ? words may be the letters
   // of another script, and dropping them would leave no name at all.
-  bool letter = false;
-  for (std::size_t p = 0; p < n && !letter; ++p) letter = IsLatinLetter(Input[p]);
-  for (std::size_t start = 0; start < n && letter;) {
-    while (start < n && Input[start] == ' ') ++start;
+  if ((seen & kSymbol) == 0 || !letter) return;
+  for (std::size_t start = 0; start < n;) {
+    while (start < n && text[start] == ' ') ++start;
     std::size_t end = start;
     bool symbols = true;
-    for (; end < n && Input[end] != ' '; ++end) symbols = symbols && isSymbol(Input[end]);
-    if (end > start && symbols)
-      for (std::size_t p = start; p < end; ++p) Input[p] = ' ';
+    for (; end < n && text[end] != ' '; ++end)
+      symbols = symbols && (kBreakClass[static_cast<unsigned char>(text[end])] & kSymbol) != 0;
+    if (end > start && symbols) std::fill(text + start, text + end, ' ');
     start = end;
   }
 }
