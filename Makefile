@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= 2
 
 .PHONY: run test deps build bench asan-test tsan-test fuzz windows format format-check clean zeb \
-  python
+  python postgres-install
 
 deps:
 	@bash scripts/install-deps.sh
@@ -78,6 +78,13 @@ VENV ?= .venv
 python: deps
 	@test -x $(VENV)/bin/python || /usr/bin/python3 -m venv --system-site-packages $(VENV)
 	$(VENV)/bin/pip install --no-build-isolation --no-index ./python
+
+# The PostgreSQL extension, installed into the system's PostgreSQL (pg_config's folders), so
+# that CREATE EXTENSION lexorin works there.
+postgres-install: deps
+	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target lexorin_postgres
+	cmake --install $(BUILD) --component postgres
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h' '*.c')

@@ -19,20 +19,20 @@ namespace {
 
 // Every record, or the text of each error, in order.
 template <typename Source>
-std::vector<std::string> ReadAll(Source source, lxtool::InputFormat format, bool expect) {
+std::vector<std::string> ReadAll(Source source, lxfront::InputFormat format, bool expect) {
   std::vector<std::string> out;
   try {
-    lxtool::RecordReader reader(source, format);
+    lxfront::RecordReader reader(source, format);
     const std::vector<std::string> header = reader.ReadHeader();
     if (expect) reader.ExpectFields(header.size());
-    lxtool::InputRecord record;
+    lxfront::InputRecord record;
     for (int guard = 0; guard < 100000; ++guard) {
       try {
         if (!reader.Next(record)) break;
         std::string joined = std::to_string(record.line);
         for (const std::string& f : record.fields) joined += '\x1F' + f;
         out.push_back(joined);
-      } catch (const lxtool::RecordError& e) {
+      } catch (const lxfront::RecordError& e) {
         out.push_back(std::string("error ") + e.what());
       }
     }
@@ -94,7 +94,7 @@ void CheckWriters(const std::string& field) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   lxfuzz::Options o(data, size);
   const std::uint8_t pick = o.Byte();
-  const auto format = static_cast<lxtool::InputFormat>(pick % 3);
+  const auto format = static_cast<lxfront::InputFormat>(pick % 3);
   const std::string& path = lxfuzz::WriteScratch(o.Rest(), "records");
   const std::string text(o.Rest());
   const std::vector<std::string> fromFile =
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (ReadAll(std::string_view(text), format, (pick & 4) != 0) != fromFile) __builtin_trap();
   for (const std::string& record : fromFile) CheckWriters(record);
   try {
-    lxtool::ChunkReader chunks(std::fopen(path.c_str(), "rb"), format);
+    lxfront::ChunkReader chunks(std::fopen(path.c_str(), "rb"), format);
     std::string chunk;
     std::size_t total = 0;
     while (chunks.Next(chunk, 1 + (pick >> 3))) total += chunk.size();

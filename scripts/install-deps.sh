@@ -19,6 +19,8 @@ packages=(
   python3-dev pybind11-dev python3-pybind11   # the lexorin Python package
   python3-setuptools python3-wheel python3-pip python3-venv
   python3-pandas python3-dask python3-distributed
+  postgresql-15 postgresql-server-dev-15      # the PostgreSQL extension and its server tests
+  python3-psycopg2
 )
 
 missing=()

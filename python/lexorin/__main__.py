@@ -40,7 +40,7 @@ def _arguments():
         sub.add_argument("--dict", help="dictionary file (default: the package's own)")
         sub.add_argument("--strict", action="store_true",
                          help="apply only the library's strict rules")
-        for name, option_kind, type_, choices, help_ in OPTIONS:
+        for name, option_kind, type_, choices, _default, help_ in OPTIONS:
             if option_kind != kind:
                 continue
             flag = "--" + name.replace("_", "-")

@@ -1,34 +1,14 @@
 """The parsed columns of each kind as lx writes them, and a result as a row of them.
 
-Shared by lexorin.pandas, lexorin.dask and the command line; needs no pandas.
+The columns come from the front-end layer's table, as lx's do. Shared by lexorin.pandas,
+lexorin.dask and the command line; needs no pandas.
 """
+from ._lexorin import NAME_FIELDS, columns
 
-NAME_FIELDS = ("prefix", "first", "middle", "last", "suffix", "prof_title", "care_of", "gender",
-               "gender_level", "result", "full_name", "salutation", "nickname")
-FIELDS = {
-    "address": ("house_prefix", "house_number", "house_suffix", "fraction", "pre_dir",
-                "street_name", "street_suffix", "post_dir", "unit_designator", "unit_value",
-                "box", "route", "odd_even", "match_code", "walk_key"),
-    "city": ("city", "state_abbr", "state_name", "zip", "zip4", "scf", "fips", "zip_ok"),
-    "cancity": ("city", "prov_abbr", "prov_name", "postal_code"),
-    "case": ("cased",),
-}
+__all__ = ["NAME_FIELDS", "columns", "row"]
+
 # What lx writes for a name the line does not have.
 _NO_NAME = ("", "", "", "", "", "", "", "U", 9, "nrUnknown", "", "", "")
-
-
-def columns(kind, all_names=False):
-    """The parsed columns of a kind, in order, "flags" last."""
-    if kind == "name":
-        cols = list(NAME_FIELDS) + ["name_count", "compound_salutation"]
-        if all_names:
-            cols += [f"{f}_{n}" for n in range(2, 6) for f in NAME_FIELDS]
-    elif kind in FIELDS:
-        cols = list(FIELDS[kind])
-    else:
-        kinds = ", ".join(repr(k) for k in ("name", *FIELDS))
-        raise ValueError(f"kind must be one of {kinds}, not {kind!r}")
-    return cols + ["flags"]
 
 
 def row(kind, result, all_names=False):

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Kinds.h"
 #include "LxTypes.h"
 #include "Parsers.h"
 #include "Records.h"
@@ -25,68 +26,51 @@ namespace lexorin {
 
 namespace {
 
-const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& spec : OptionSpecs())
-    if (name == spec.name) return &spec;
-  return nullptr;
-}
-
 std::string Repr(py::handle value) {
   return py::repr(value).cast<std::string>();
 }
 
-std::string Joined(const std::vector<std::string_view>& choices) {
-  std::string s;
-  for (std::string_view c : choices) s += (s.empty() ? "'" : ", '") + std::string(c) + "'";
-  return s;
-}
-
 // Unknown names are a TypeError, as for any keyword argument a function does
-// not take; values of the wrong type or out of range a ValueError.
-Options ReadOptions(const py::dict& given) {
-  Options o;
+// not take; values of the wrong type or that the layer's table refuses a
+// ValueError. preset= sets a preset's options first; the others override it.
+lxfront::Settings ReadOptions(const std::string& rules, const py::dict& given) {
+  lxfront::Settings settings;
+  if (rules != "extended" && rules != "strict")
+    throw py::value_error("rules must be 'extended' or 'strict', not '" + rules + "'");
+  settings.SetFlag("strict", rules == "strict");
+  if (given.contains("preset")) {
+    const py::handle preset = given["preset"];
+    if (!PyUnicode_Check(preset.ptr()))
+      throw py::value_error("preset must be a str, not " + Repr(preset));
+    if (std::string why = settings.ApplyPreset(preset.cast<std::string>()); !why.empty())
+      throw py::value_error(why);
+  }
   for (auto [key, value] : given) {
     const std::string name = py::str(key);
-    const OptionSpec* spec = FindOption(name);
-    if (!spec) throw py::type_error("Parser() got an unexpected keyword argument '" + name + "'");
-    std::visit(
-        [&](auto field) {
-          using Field = std::remove_reference_t<decltype(o.*field)>;
-          if constexpr (std::is_same_v<Field, bool>) {
-            if (!PyBool_Check(value.ptr()))
-              throw py::value_error(name + " must be True or False, not " + Repr(value));
-            o.*field = value.ptr() == Py_True;
-          } else {
-            if (!PyUnicode_Check(value.ptr()))
-              throw py::value_error(name + " must be a str, not " + Repr(value));
-            const std::string text = value.cast<std::string>();
-            if (!spec->choices.empty() &&
-                std::find(spec->choices.begin(), spec->choices.end(), text) == spec->choices.end())
-              throw py::value_error(name + " must be one of " + Joined(spec->choices) + ", not " +
-                                    Repr(value));
-            if (name == "salutation_suffix" && py::len(value) > 1)
-              throw py::value_error(name + " must be one character or none, not " + Repr(value));
-            o.*field = text;
-          }
-        },
-        spec->field);
+    if (name == "preset") continue;
+    const lxfront::OptionSpec* spec = lxfront::FindOption(name);
+    if (!spec || !spec->kind)
+      throw py::type_error("Parser() got an unexpected keyword argument '" + name + "'");
+    std::string why;
+    if (spec->type == lxfront::OptionType::Flag) {
+      if (!PyBool_Check(value.ptr()))
+        throw py::value_error(name + " must be True or False, not " + Repr(value));
+      why = settings.SetFlag(name, value.ptr() == Py_True);
+    } else {
+      if (!PyUnicode_Check(value.ptr()))
+        throw py::value_error(name + " must be a str, not " + Repr(value));
+      why = settings.Set(name, value.cast<std::string>());
+    }
+    if (!why.empty()) throw py::value_error(why);
   }
-  return o;
-}
-
-lx::TLxRules ReadRules(const std::string& rules) {
-  if (rules == "extended") return lx::TLxRules::Extended;
-  if (rules == "strict") return lx::TLxRules::Strict;
-  throw py::value_error("rules must be 'extended' or 'strict', not '" + rules + "'");
+  return settings;
 }
 
 class Core {
  public:
   Core(const std::string& dictionary, const std::string& rules, const py::dict& options)
       : dictionary_(dictionary), rules_(rules), options_(options) {
-    const lx::TLxRules r = ReadRules(rules);
-    const lexorin::Options o = ReadOptions(options);
-    parsers_ = std::make_unique<Parsers>(dictionary, r, o);
+    parsers_ = std::make_unique<Parsers>(dictionary, ReadOptions(rules, options));
   }
 
   py::object One(Kind kind, py::handle text) {
@@ -220,8 +204,7 @@ PYBIND11_MODULE(_lexorin, m) {
   m.def(
       "check_options",
       [](const std::string& rules, const py::dict& options) {
-        lexorin::ReadRules(rules);
-        lexorin::ReadOptions(options);
+        lexorin::ReadOptions(rules, options);
       },
       py::arg("rules"), py::arg("options"),
       "Raises what Parser() would raise for these rules and options, without loading a "
@@ -248,19 +231,56 @@ PYBIND11_MODULE(_lexorin, m) {
       .def_property_readonly("rules", &Core::Rules, "'extended' or 'strict'.")
       .def_property_readonly("options", &Core::GivenOptions, "The options given, by name.");
 
+  // (name, kind, type, choices, default, help) of every keyword option.
   py::list options;
-  for (const lexorin::OptionSpec& spec : lexorin::OptionSpecs()) {
-    const char* type = std::visit(
-        [](auto field) {
-          using Field = std::remove_reference_t<decltype(std::declval<lexorin::Options&>().*field)>;
-          return std::is_same_v<Field, bool> ? "flag" : "text";
-        },
-        spec.field);
+  for (const lxfront::OptionSpec& spec : lxfront::Options()) {
+    if (!spec.kind) continue;  // the rules are an argument of their own
+    static const char* const kTypes[] = {"flag", "choice", "text", "char"};
     py::tuple choices(spec.choices.size());
     for (std::size_t i = 0; i < spec.choices.size(); ++i)
       choices[i] = py::str(spec.choices[i].data(), spec.choices[i].size());
-    options.append(py::make_tuple(spec.name, spec.kind, spec.choices.empty() ? type : "choice",
-                                  choices, spec.help));
+    py::object value = py::str(spec.defaultValue.data(), spec.defaultValue.size());
+    if (spec.type == lxfront::OptionType::Flag) value = py::bool_(spec.defaultValue == "true");
+    options.append(py::make_tuple(
+        std::string(spec.name), std::string(lxfront::KindName(*spec.kind)),
+        kTypes[static_cast<int>(spec.type)], choices, value, std::string(spec.help)));
   }
   m.attr("OPTIONS") = options;
+
+  // The presets by name: (kind, help, {option: value}).
+  py::dict presets;
+  for (const lxfront::Preset& p : lxfront::Presets()) {
+    py::dict values;
+    for (const auto& [name, value] : p.values) {
+      const lxfront::OptionSpec* spec = lxfront::FindOption(name);
+      values[py::str(std::string(name))] = spec->type == lxfront::OptionType::Flag
+                                               ? py::object(py::bool_(value == "true"))
+                                               : py::object(py::str(std::string(value)));
+    }
+    presets[py::str(std::string(p.name))] =
+        py::make_tuple(std::string(lxfront::KindName(p.kind)), std::string(p.help), values);
+  }
+  m.attr("PRESETS") = presets;
+
+  m.def(
+      "columns",
+      [](const std::string& kind, bool allNames) {
+        const std::optional<lxfront::Kind> k = lxfront::KindByName(kind);
+        if (!k) {
+          std::string kinds;
+          for (lxfront::Kind each : lxfront::kKinds)
+            kinds += (kinds.empty() ? "'" : ", '") + std::string(lxfront::KindName(each)) + "'";
+          throw py::value_error("kind must be one of " + kinds + ", not '" + kind + "'");
+        }
+        py::list names;
+        for (const lxfront::Column& c : lxfront::Columns(*k, allNames)) names.append(c.name);
+        names.append("flags");
+        return names;
+      },
+      py::arg("kind"), py::arg("all_names") = false,
+      "The parsed columns of a kind as lx writes them, in order, \"flags\" last.");
+  py::tuple nameFields(lxfront::kNameFieldCount);
+  for (std::size_t i = 0; i < lxfront::kNameFieldCount; ++i)
+    nameFields[i] = py::str(std::string(lxfront::kNameFields[i]));
+  m.attr("NAME_FIELDS") = nameFields;
 }

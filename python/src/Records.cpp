@@ -1,7 +1,8 @@
 #include "Records.h"
 
 #include <array>
-#include <initializer_list>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "Text.h"
@@ -15,11 +16,11 @@ std::array<PyTypeObject*, kKindCount> gResults{};
 std::array<PyObject*, 6> gResultCodes{};  // "nrName" .. "nrUnknown"
 
 PyTypeObject* MakeType(PyObject* module, const char* name, const char* doc,
-                       std::initializer_list<const char*> fields) {
+                       const std::vector<std::string>& fields) {
   // The descriptions must outlive the type, which lives as long as the process.
   auto* members = new PyStructSequence_Field[fields.size() + 1]();
   int i = 0;
-  for (const char* f : fields) members[i++] = {f, nullptr};
+  for (const std::string& f : fields) members[i++] = {(new std::string(f))->c_str(), nullptr};
   PyStructSequence_Desc desc{name, doc, members, static_cast<int>(fields.size())};
   PyTypeObject* type = PyStructSequence_NewType(&desc);
   if (!type) return nullptr;
@@ -30,6 +31,19 @@ PyTypeObject* MakeType(PyObject* module, const char* name, const char* doc,
     return nullptr;
   }
   return type;
+}
+
+// A kind's result fields: its columns, then "flags". A name result holds its
+// names rather than name 1's fields.
+std::vector<std::string> ResultFields(Kind kind) {
+  std::vector<std::string> fields;
+  if (kind == Kind::Name) {
+    fields = {"names", "name_count", "compound_salutation"};
+  } else {
+    for (const lxfront::Column& c : lxfront::Columns(kind)) fields.push_back(c.name);
+  }
+  fields.push_back("flags");
+  return fields;
 }
 
 // Fills the fields of r from reader, in order, as str; false on error.
@@ -83,26 +97,19 @@ PyObject* BuildNameRecord(ResultReader& reader) {
 }  // namespace
 
 bool AddResultTypes(PyObject* module) {
-  gNameRecord =
-      MakeType(module, "lexorin.NameRecord", "One parsed name.",
-               {"prefix", "first", "middle", "last", "suffix", "prof_title", "care_of", "gender",
-                "gender_level", "result", "full_name", "salutation", "nickname"});
-  gResults[static_cast<int>(Kind::Name)] =
-      MakeType(module, "lexorin.NameResult", "The names of one line.",
-               {"names", "name_count", "compound_salutation", "flags"});
-  gResults[static_cast<int>(Kind::Address)] =
-      MakeType(module, "lexorin.AddressResult", "The parts of one street-address line.",
-               {"house_prefix", "house_number", "house_suffix", "fraction", "pre_dir",
-                "street_name", "street_suffix", "post_dir", "unit_designator", "unit_value", "box",
-                "route", "odd_even", "match_code", "walk_key", "flags"});
-  gResults[static_cast<int>(Kind::City)] = MakeType(
-      module, "lexorin.CityResult", "The parts of one US city line.",
-      {"city", "state_abbr", "state_name", "zip", "zip4", "scf", "fips", "zip_ok", "flags"});
-  gResults[static_cast<int>(Kind::CanadianCity)] =
-      MakeType(module, "lexorin.CanadianCityResult", "The parts of one Canadian city line.",
-               {"city", "prov_abbr", "prov_name", "postal_code", "flags"});
-  gResults[static_cast<int>(Kind::Case)] =
-      MakeType(module, "lexorin.CaseResult", "One text in proper case.", {"cased", "flags"});
+  gNameRecord = MakeType(
+      module, "lexorin.NameRecord", "One parsed name.",
+      std::vector<std::string>(std::begin(lxfront::kNameFields), std::end(lxfront::kNameFields)));
+  const char* const kTypes[][2] = {
+      {"lexorin.NameResult", "The names of one line."},
+      {"lexorin.AddressResult", "The parts of one street-address line."},
+      {"lexorin.CityResult", "The parts of one US city line."},
+      {"lexorin.CanadianCityResult", "The parts of one Canadian city line."},
+      {"lexorin.CaseResult", "One text in proper case."}};
+  for (Kind kind : lxfront::kKinds) {
+    const auto k = static_cast<std::size_t>(kind);
+    gResults[k] = MakeType(module, kTypes[k][0], kTypes[k][1], ResultFields(kind));
+  }
   if (!gNameRecord) return false;
   for (PyTypeObject* t : gResults)
     if (!t) return false;
@@ -110,6 +117,16 @@ bool AddResultTypes(PyObject* module) {
   for (std::size_t i = 0; i < gResultCodes.size(); ++i)
     if (!(gResultCodes[i] = PyUnicode_InternFromString(codes[i]))) return false;
   return true;
+}
+
+// The columns of each kind, made once.
+const std::vector<lxfront::Column>& ColumnsOf(Kind kind) {
+  static const std::array<std::vector<lxfront::Column>, kKindCount> columns = [] {
+    std::array<std::vector<lxfront::Column>, kKindCount> all;
+    for (Kind k : lxfront::kKinds) all[static_cast<std::size_t>(k)] = lxfront::Columns(k);
+    return all;
+  }();
+  return columns[static_cast<std::size_t>(kind)];
 }
 
 PyObject* BuildResult(Kind kind, ResultReader& reader) {
@@ -134,15 +151,16 @@ PyObject* BuildResult(Kind kind, ResultReader& reader) {
     PyStructSequence_SET_ITEM(r, 1, countObj);
     if (!SetTexts(r, reader, 2, 1)) return Py_DECREF(r), nullptr;
   } else {
-    const int texts = kind == Kind::Address        ? 15
-                      : kind == Kind::City         ? 7
-                      : kind == Kind::CanadianCity ? 4
-                                                   : 1;
-    if (!SetTexts(r, reader, 0, texts)) return Py_DECREF(r), nullptr;
-    if (kind == Kind::City) {
-      PyObject* ok = reader.Byte() ? Py_True : Py_False;
-      Py_INCREF(ok);
-      PyStructSequence_SET_ITEM(r, texts, ok);
+    const std::vector<lxfront::Column>& columns = ColumnsOf(kind);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      PyObject* value = nullptr;
+      if (columns[i].json == lxfront::JsonType::Boolean) {
+        value = reader.Byte() ? Py_True : Py_False;
+        Py_INCREF(value);
+      } else if (!(value = StrFromEngine(reader.Text()))) {
+        return Py_DECREF(r), nullptr;
+      }
+      PyStructSequence_SET_ITEM(r, static_cast<Py_ssize_t>(i), value);
     }
   }
   // Texts, numbers and tuples of them cannot be part of a cycle; a batch of

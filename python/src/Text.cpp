@@ -17,7 +17,7 @@ bool IsAscii(std::string_view s) {
 }  // namespace
 
 std::uint8_t ToEngineText(std::string_view utf8, std::string& out) {
-  return lxtool::ToEngineText(utf8, out);
+  return lxfront::ToEngineText(utf8, out);
 }
 
 bool Utf8Of(PyObject* o, std::string_view& out, std::string& scratch) {
@@ -51,7 +51,7 @@ PyObject* StrFromEngine(std::string_view text) {
     if (IsAscii(text))  // Python keeps one object for "" and each ASCII character
       return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
     std::string utf8;
-    lxtool::FromEngineText(text, utf8);
+    lxfront::FromEngineText(text, utf8);
     return PyUnicode_DecodeUTF8(utf8.data(), static_cast<Py_ssize_t>(utf8.size()), "replace");
   }
   PyObject* s = PyUnicode_New(static_cast<Py_ssize_t>(text.size()), 127);
@@ -64,9 +64,9 @@ PyObject* FlagNames(std::uint8_t flags) {
   PyObject*& names = cache[flags];
   if (!names) {
     const std::pair<std::uint8_t, const char*> kNames[] = {
-        {kFlagTransliterated, lxtool::TextFlagName(lxtool::kTextTransliterated)},
-        {kFlagReplaced, lxtool::TextFlagName(lxtool::kTextReplaced)},
-        {kFlagInvalidUtf8, lxtool::TextFlagName(lxtool::kTextInvalidUtf8)},
+        {kFlagTransliterated, lxfront::TextFlagName(lxfront::kTextTransliterated)},
+        {kFlagReplaced, lxfront::TextFlagName(lxfront::kTextReplaced)},
+        {kFlagInvalidUtf8, lxfront::TextFlagName(lxfront::kTextInvalidUtf8)},
         {kFlagNotText, "not_text"}};
     PyObject* list = PyList_New(0);
     if (!list) return nullptr;

@@ -20,9 +20,9 @@ namespace lexorin {
 // What happened to a text on its way in (bits of a result's flags): lx's text
 // flags, and one of the package's own.
 enum ResultFlag : std::uint8_t {
-  kFlagTransliterated = lxtool::kTextTransliterated,
-  kFlagReplaced = lxtool::kTextReplaced,
-  kFlagInvalidUtf8 = lxtool::kTextInvalidUtf8,
+  kFlagTransliterated = lxfront::kTextTransliterated,
+  kFlagReplaced = lxfront::kTextReplaced,
+  kFlagInvalidUtf8 = lxfront::kTextInvalidUtf8,
   kFlagNotText = 0x80,  // a batch item that was no str; its result is empty
 };
 

@@ -26,14 +26,16 @@ using lxtool::RunOptions;
 // Echoes its input and its length.
 class EchoJob : public lxtool::ParseJob {
  public:
-  void Parse(std::string_view text) override {
+  const std::vector<std::string_view>& Parse(std::string_view text) override {
     text_ = text;
     length_ = std::to_string(text_.size());
+    values_ = {text_, length_};
+    return values_;
   }
-  void Values(std::vector<std::string_view>& values) override { values = {text_, length_}; }
 
  private:
   std::string text_, length_;
+  std::vector<std::string_view> values_;
 };
 
 const lxtool::JobKind kEcho{"echo", {"echo", "length"}, [](const lxtool::ParseJob*) {

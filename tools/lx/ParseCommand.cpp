@@ -1,6 +1,7 @@
 #include "ParseCommand.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -8,17 +9,12 @@
 #include <memory>
 #include <ostream>
 
-#include "LxAddr.h"
-#include "LxCanadianCity.h"
-#include "LxCase.h"
-#include "LxCitySt.h"
-#include "LxCodePage.h"
+#include "Kinds.h"
 #include "LxDict.h"
-#include "LxName.h"
+#include "LxEscape.h"
 #include "LxUtils.h"
 #include "ParseRunner.h"
-#include "ResultColumns.h"
-#include "TextCodec.h"
+#include "ParserSet.h"
 
 namespace lxtool {
 
@@ -48,90 +44,110 @@ std::string FindDictionary(const std::string& given) {
       "no dictionary found: give one with --dict FILE or the LX_DICTIONARY variable");
 }
 
-// Refuses what is no dictionary before any parser loads it, and warns when the
-// file ends inside a record (the parsers read the whole records before it).
-void CheckDictionaryFile(const std::string& path, std::ostream& err) {
+// Refuses what is no dictionary, or a damaged one, before any parser loads it;
+// with --allow-damaged a damaged file is used for rescue work, with a warning.
+void CheckDictionaryFile(const std::string& path, bool allowDamaged, std::ostream& err) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec))
     throw std::runtime_error("dictionary \"" + path + "\" does not exist or is not a file");
-  lx::TLxDictReader reader(path);
-  reader.ReadHeader();
-  // Records have one size, so the file's size tells without reading them.
-  if (reader.TrailingBytes() > 0) {
-    const std::uintmax_t size = fs::file_size(path);
-    err << "lx: warning: "
-        << lx::TruncatedMessage(path, (size - lx::kDictHeaderSize) / lx::kDictRecordSize) << "\n";
-  }
+  const lx::TLxDictVerdict verdict = lx::RequireSoundDictionary(
+      path, allowDamaged ? lx::TLxDamaged::Allow : lx::TLxDamaged::Refuse);
+  if (!verdict.Sound())
+    err << "lx: warning: " << lx::TerminalSafe(lx::DamageMessage(path, verdict.Faults.front()))
+        << "; used as it is (--allow-damaged)\n";
 }
 
-void Assign(std::vector<std::string_view>& values, std::initializer_list<std::string_view> parts) {
-  values.assign(parts.begin(), parts.end());
-}
-
-std::string_view Char(const char& c) {
-  return {&c, 1};
-}
-
-// ---- names --------------------------------------------------------------------------
-
-struct NameOptions {
-  std::string order = "natural";
-  bool firms = false, compoundNames = false, compoundInitials = false, noGenderByPrefix = false,
-       commaReverse = false, allNames = false;
-  std::string primary = "prefix-last", secondary = "first", error = "fullname";
-  std::optional<std::string> prefix, suffix, text;
-};
-
-class NameJob : public ParseJob {
+// One thread's parsers of one kind: the layer's parser set with only that
+// kind's parser, and what lx writes beyond the columns (JSON shapes, --stats).
+class KindJob : public ParseJob {
  public:
-  NameJob(const std::string& dict, lx::TLxRules rules, const NameOptions& o, const NameJob* loaded)
-      : p_(dict, loaded ? &loaded->p_ : nullptr), all_(o.allNames) {
-    p_.Rules = rules;
-    p_.NameType = kNameOrders.at(o.order);
-    p_.CheckFirms = o.firms;
-    p_.CheckCompoundNames = o.compoundNames;
-    p_.CompoundInitials = o.compoundInitials;
-    p_.GenderByPrefix = !o.noGenderByPrefix;
-    p_.CommaReverse = o.commaReverse;
-    p_.PrimarySalutation = kSalutationTypes.at(o.primary);
-    p_.SecondarySalutation = kSalutationTypes.at(o.secondary);
-    p_.SalutationError = kSalutationErrors.at(o.error);
-    if (o.prefix) p_.SalutationPrefix = *o.prefix;
-    if (o.suffix) p_.SalutationSuffix = o.suffix->empty() ? '\0' : (*o.suffix)[0];
-    if (o.text) p_.SalutationText = *o.text;
+  KindJob(const std::string& dict, lxfront::Kind kind, const lxfront::Settings& settings,
+          const KindJob* loaded)
+      : kind_(kind),
+        set_(dict, settings, std::span<const lxfront::Kind>(&kind_, 1),
+             loaded ? &loaded->set_ : nullptr) {
+    for (const lxfront::Column& c : set_.Columns(kind))
+      json_.push_back(c.json == lxfront::JsonType::Boolean ? kJsonBool
+                      : c.blankIsEmpty                     ? kJsonBlankIsEmpty
+                                                           : kJsonText);
   }
-  void Parse(std::string_view text) override { p_.SetInput(text); }
-  void Values(std::vector<std::string_view>& v) override {
-    v.clear();
-    AddName(v, 1);
-    count_ = static_cast<char>('0' + p_.NameCount());
-    v.push_back(Char(count_));
-    compound_ = p_.CompoundSalutation();
-    v.push_back(compound_);
-    if (all_)
-      for (int n = 2; n <= lx::TLxNameParser::kMaxNames; ++n) AddName(v, n);
+  const std::vector<std::string_view>& Parse(std::string_view text) override {
+    return set_.Parse(kind_, text);
   }
-  // Every parsed name goes into "names", whether or not --all-names widens the columns.
-  // Name 1 is in values already, and so are the others with --all-names.
-  void Json(JsonObject& json, const std::vector<JsonKey>&,
+  Flags FindFlags() override {
+    set_.FindFlags(kind_);
+    return {&set_.Cut(), &set_.Unplaced()};
+  }
+  void Json(JsonObject& json, const std::vector<JsonKey>& keys,
             const std::vector<std::string_view>& values) override {
-    constexpr std::size_t kFields = kNameFieldCount;
-    static const std::vector<JsonKey> kKeys(std::begin(kNameFields), std::end(kNameFields));
+    if (kind_ == lxfront::Kind::Name) return NameJson(json, values);
+    const std::size_t n = std::min({keys.size(), values.size(), json_.size()});
+    for (std::size_t i = 0; i < n; ++i) {
+      switch (json_[i]) {
+        case kJsonText:
+          json.Text(keys[i], values[i]);
+          break;
+        case kJsonBlankIsEmpty:
+          json.Text(keys[i], values[i] == " " ? std::string_view() : values[i]);
+          break;
+        case kJsonBool:
+          json.Bool(keys[i], values[i] == "true");
+          break;
+      }
+    }
+  }
+  void Count(RunStats& stats) override {
+    switch (kind_) {
+      case lxfront::Kind::Name: {
+        const lx::TLxNameRec& r = set_.NameParser().Name(1);
+        stats.Add("result", lxfront::NameResultName(r.NameResult));
+        stats.Add("gender", std::string_view(&r.Gender, 1));
+        break;
+      }
+      case lxfront::Kind::Address: {
+        const lx::TLxAddressParser& p = set_.AddressParser();
+        if (!lx::Trim(p.UnitValue).empty() || !lx::Trim(p.UnitDesignator).empty())
+          stats.Add("parts", "unit");
+        if (!lx::Trim(p.Box).empty()) stats.Add("parts", "box");
+        if (!lx::Trim(p.Route).empty()) stats.Add("parts", "route");
+        if (!lx::Trim(p.StreetName).empty()) stats.Add("parts", "street_name");
+        break;
+      }
+      case lxfront::Kind::City:
+        stats.Add("zip_ok", set_.CityParser().ZipOk ? "true" : "false");
+        break;
+      case lxfront::Kind::CanadianCity:
+        stats.Add("postal_code",
+                  lx::Trim(set_.CanadianParser().PostalCode).empty() ? "absent" : "present");
+        break;
+      case lxfront::Kind::Case:
+        break;
+    }
+  }
+
+ private:
+  // Every parsed name goes into "names", whether or not --all-names widens the columns.
+  void NameJson(JsonObject& json, const std::vector<std::string_view>& values) {
+    constexpr std::size_t kFields = lxfront::kNameFieldCount;
+    static const std::vector<JsonKey> kKeys(std::begin(lxfront::kNameFields),
+                                            std::end(lxfront::kNameFields));
     static const JsonKey kNames("names"), kNameCount("name_count"),
         kCompound("compound_salutation");
     json.BeginArray(kNames);
-    for (int n = 1; n <= p_.NameCount(); ++n) {
+    const int count = set_.NameCount();
+    const bool allNames = set_.Slots().allNames;
+    for (int n = 1; n <= count; ++n) {
+      // Name 1 is in values, and so are the others with --all-names.
       const std::string_view* fields = values.data();
-      if (n > 1 && all_) {
-        fields += kFields + 2 + (n - 2) * kFields;
+      if (n > 1 && allNames) {
+        fields += kFields + 2 + static_cast<std::size_t>(n - 2) * kFields;
       } else if (n > 1) {
-        record_.clear();
-        AddName(record_, n);
-        fields = record_.data();
+        set_.NameFields(n, fields_);
+        fields = fields_.data();
       }
       json.BeginObject();
       for (std::size_t f = 0; f < kFields; ++f) {
-        if (f == kGenderLevelField) {
+        if (f == lxfront::kGenderLevelField) {
           const char level = fields[f].empty() ? '9' : fields[f][0];
           json.Number(kKeys[f], level >= '0' && level <= '9' ? level - '0' : 9);
           continue;
@@ -141,164 +157,15 @@ class NameJob : public ParseJob {
       json.EndObject();
     }
     json.EndArray();
-    json.Number(kNameCount, p_.NameCount());
+    json.Number(kNameCount, count);
     json.Text(kCompound, values[kFields + 1]);
   }
-  std::string_view CleanInput() const override { return p_.GetCleanInput(); }
-  void Count(RunStats& stats) override {
-    const lx::TLxNameRec& r = p_.Name(1);
-    stats.Add("result", NameResultName(r.NameResult));
-    stats.Add("gender", Char(r.Gender));
-  }
 
- private:
-  // Appends name n's thirteen fields; the computed ones are kept in the job.
-  void AddName(std::vector<std::string_view>& v, int n) {
-    const lx::TLxNameRec& r = p_.Name(n);
-    const std::size_t k = static_cast<std::size_t>(n - 1);
-    if (n <= p_.NameCount()) {
-      p_.FullName(n, full_[k]);
-      p_.Salutation(n, salutation_[k]);
-    } else {
-      full_[k].clear();
-      salutation_[k].clear();
-    }
-    v.insert(v.end(), {r.Prefix.view(), r.First.view(), r.Middle.view(), r.Last.view(),
-                       r.Suffix.view(), r.ProfTitle.view(), r.CareOf.view(), Char(r.Gender),
-                       Char(r.GenderLevel), NameResultName(r.NameResult), full_[k].view(),
-                       salutation_[k].view(), r.Nickname.view()});
-  }
-  lx::TLxNameParser p_;
-  bool all_;
-  char count_ = '0';
-  lx::Str255 compound_;
-  std::array<lx::Str255, lx::TLxNameParser::kMaxNames> full_, salutation_;
-  std::vector<std::string_view> record_;
-};
-
-// ---- addresses ----------------------------------------------------------------------
-
-struct AddressOptions {
-  bool noHouseRightJustify = false, houseLeadingZeros = false, noStdSuffix = false,
-       noStdStreet = false, noHouseSuffixToUnit = false, unitRightJustify = false,
-       unitFilterSpecial = false, checkHyphen = false, longMatchCode = false, complex = false,
-       trim = false, walkOddEven = false;
-};
-
-class AddressJob : public ParseJob {
- public:
-  AddressJob(const std::string& dict, lx::TLxRules rules, const AddressOptions& o,
-             const AddressJob* loaded)
-      : p_(dict, loaded ? &loaded->p_ : nullptr), o_(o) {
-    p_.Rules = rules;
-    p_.HouseRightJustify = !o.noHouseRightJustify;
-    p_.HouseLeadingZeros = o.houseLeadingZeros;
-    p_.StdStreetSuffix = !o.noStdSuffix;
-    p_.StdStreetName = !o.noStdStreet;
-    p_.HouseSuffixToUnit = !o.noHouseSuffixToUnit;
-    p_.UnitRightJustify = o.unitRightJustify;
-    p_.UnitFilterSpecial = o.unitFilterSpecial;
-    p_.CheckHyphen = o.checkHyphen;
-    p_.ShortMatchCode = !o.longMatchCode;
-    p_.ComplexAddress = o.complex;
-  }
-  void Parse(std::string_view text) override { p_.SetInput(text); }
-  void Values(std::vector<std::string_view>& v) override {
-    auto padded = [&](std::string_view s) { return o_.trim ? lx::Trim(s) : s; };
-    matchCode_ = p_.MatchCode();
-    walkKey_ = p_.WalkKey(o_.walkOddEven ? 1 : 0);
-    Assign(v, {padded(p_.HousePrefix), padded(p_.HouseNumber),
-               padded(std::string_view(&p_.HouseSuffix, 1)), p_.Fraction, p_.PreDir, p_.StreetName,
-               p_.StreetSuffix, p_.PostDir, p_.UnitDesignator, padded(p_.UnitValue), padded(p_.Box),
-               padded(p_.Route), padded(std::string_view(&p_.OddEven, 1)), matchCode_, walkKey_});
-  }
-  // A one-character field with nothing in it is "", not a blank.
-  void Json(JsonObject& json, const std::vector<JsonKey>& keys,
-            const std::vector<std::string_view>& values) override {
-    for (std::size_t i = 0; i < keys.size() && i < values.size(); ++i)
-      json.Text(keys[i], values[i] == " " ? std::string_view() : values[i]);
-  }
-  std::string_view CleanInput() const override { return p_.GetCleanInput(); }
-  std::vector<std::pair<std::string, std::string>> StandardForms() const override {
-    return AddressStandardForms(p_);
-  }
-  void Count(RunStats& stats) override {
-    if (!lx::Trim(p_.UnitValue).empty() || !lx::Trim(p_.UnitDesignator).empty())
-      stats.Add("parts", "unit");
-    if (!lx::Trim(p_.Box).empty()) stats.Add("parts", "box");
-    if (!lx::Trim(p_.Route).empty()) stats.Add("parts", "route");
-    if (!lx::Trim(p_.StreetName).empty()) stats.Add("parts", "street_name");
-  }
-
- private:
-  lx::TLxAddressParser p_;
-  AddressOptions o_;
-  lx::TLxAddrKey matchCode_, walkKey_;
-};
-
-// ---- city lines ---------------------------------------------------------------------
-
-class CityJob : public ParseJob {
- public:
-  CityJob(const std::string& dict, lx::TLxRules rules, const CityJob* loaded)
-      : p_(dict, loaded ? &loaded->p_ : nullptr) {
-    p_.Rules = rules;
-  }
-  void Parse(std::string_view text) override { p_.SetInput(text); }
-  void Values(std::vector<std::string_view>& v) override {
-    scf_ = p_.GetScf();
-    Assign(v, {p_.City, p_.StateAbbr, p_.StateName, p_.Zip, p_.Zip4, scf_, p_.Fips,
-               p_.ZipOk ? "true" : "false"});
-  }
-  void Json(JsonObject& json, const std::vector<JsonKey>& keys,
-            const std::vector<std::string_view>& values) override {
-    for (std::size_t i = 0; i + 1 < keys.size(); ++i) json.Text(keys[i], values[i]);
-    json.Bool(keys.back(), p_.ZipOk);
-  }
-  std::string_view CleanInput() const override { return p_.GetCleanInput(); }
-  void Count(RunStats& stats) override { stats.Add("zip_ok", p_.ZipOk ? "true" : "false"); }
-
- private:
-  lx::TLxCityStParser p_;
-  lx::ShortString<3> scf_;
-};
-
-class CanadianCityJob : public ParseJob {
- public:
-  CanadianCityJob(const std::string& dict, lx::TLxRules rules) : p_(dict) { p_.Rules = rules; }
-  void Parse(std::string_view text) override { p_.SetInput(text); }
-  void Values(std::vector<std::string_view>& v) override {
-    Assign(v, {p_.City, p_.ProvAbbr, p_.ProvName, p_.PostalCode});
-  }
-  std::string_view CleanInput() const override { return p_.GetCleanInput(); }
-  void Count(RunStats& stats) override {
-    stats.Add("postal_code", lx::Trim(p_.PostalCode).empty() ? "absent" : "present");
-  }
-
- private:
-  lx::TLxCanadianCityParser p_;
-};
-
-// ---- case ---------------------------------------------------------------------------
-
-struct CaseOptions {
-  bool noLastNames = false, states = false;
-};
-
-class CaseJob : public ParseJob {
- public:
-  CaseJob(const std::string& dict, lx::TLxRules rules, const CaseOptions& o, const CaseJob* loaded)
-      : p_(dict, loaded ? &loaded->p_ : nullptr), states_(o.states) {
-    p_.Rules = rules;
-    p_.LastNameOption = o.noLastNames ? 0 : 1;
-  }
-  void Parse(std::string_view text) override { cased_ = p_.ConvertCase(text, states_ ? 1 : 0); }
-  void Values(std::vector<std::string_view>& v) override { Assign(v, {cased_}); }
-
- private:
-  lx::TLxCaser p_;
-  bool states_;
-  lx::Str255 cased_;
+  enum : std::uint8_t { kJsonText, kJsonBlankIsEmpty, kJsonBool };
+  lxfront::Kind kind_;
+  lxfront::ParserSet set_;
+  std::vector<std::uint8_t> json_;  // how each column is written in JSON
+  std::vector<std::string_view> fields_;
 };
 
 // ---- the command line ---------------------------------------------------------------
@@ -306,25 +173,12 @@ class CaseJob : public ParseJob {
 struct CommonOptions {
   RunOptions run;
   std::string dict;
+  bool allowDamaged = false;
   std::string format = "csv";
   std::string onError = "fail";
   std::string fields;
   std::string delimiter = ",";
-  bool strict = false;
 };
-
-std::vector<std::string> SplitCommas(const std::string& s) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= s.size() && !s.empty()) {
-    const std::size_t comma = s.find(',', start);
-    parts.push_back(
-        s.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return parts;
-}
 
 CLI::App* AddCommon(CLI::App& app, const std::string& name, const std::string& what,
                     CommonOptions& c) {
@@ -359,6 +213,9 @@ CLI::App* AddCommon(CLI::App& app, const std::string& name, const std::string& w
                   "--format jsonl, whose records have one fixed shape)");
   cmd->add_option("--dict", c.dict,
                   "dictionary file (default: $LX_DICTIONARY, else the default dictionary)");
+  cmd->add_flag("--allow-damaged", c.allowDamaged,
+                "use a dictionary that is cut short or damaged (rescue work): its whole records "
+                "load, with a warning, where it is refused otherwise");
   cmd->add_option("--threads", c.run.threads, "parsing threads (default: the number of cores)")
       ->check(CLI::Range(1, 256));
   cmd->add_option("--on-error", c.onError,
@@ -372,9 +229,6 @@ CLI::App* AddCommon(CLI::App& app, const std::string& name, const std::string& w
   cmd->add_flag("--stats", c.run.stats,
                 "print a summary of the results (result codes, genders, flags, parts) at the end");
   cmd->add_option("--stats-json", c.run.statsJson, "write that summary as JSON to FILE");
-  cmd->add_flag("--strict", c.strict,
-                "apply only the library's strict rules (default: the extended rules of "
-                "docs/RULES.md, which parse real lists better)");
   return cmd;
 }
 
@@ -385,15 +239,82 @@ OutputFormat ToFormat(const std::string& f) {
   return OutputFormat::Csv;
 }
 
-template <typename MakeKind>
-void OnRun(CLI::App* cmd, std::shared_ptr<CommonOptions> c, std::function<int()>& action,
-           std::ostream& out, std::ostream& err, MakeKind makeKind) {
+// The kind's options from the layer's table: a flag for each flag option, a
+// value for the others; what the user gave, checked against the table when the
+// command runs (exit status 2 for a value the table refuses).
+struct KindOptions {
+  std::string preset;
+  std::vector<std::pair<const lxfront::OptionSpec*, bool>> flags;  // given or not
+  std::vector<std::pair<const lxfront::OptionSpec*, std::optional<std::string>>> values;
+};
+
+std::string FlagName(std::string_view name) {
+  std::string flag = "--" + std::string(name);
+  std::replace(flag.begin(), flag.end(), '_', '-');
+  return flag;
+}
+
+void AddKindOptions(CLI::App* cmd, lxfront::Kind kind, KindOptions& o) {
+  const std::vector<const lxfront::OptionSpec*> specs = lxfront::OptionsOf(kind);
+  o.flags.reserve(specs.size());
+  o.values.reserve(specs.size());
+  std::string presets;
+  for (const lxfront::Preset& p : lxfront::Presets())
+    if (p.kind == kind)
+      presets += (presets.empty() ? "" : ", ") + std::string(p.name) + ": " + std::string(p.help);
+  if (!presets.empty())
+    cmd->add_option("--preset", o.preset,
+                    "set options as a kind of input needs them; the options given as well "
+                    "override it (" +
+                        presets + ")");
+  for (const lxfront::OptionSpec* spec : specs) {
+    const std::string flag = FlagName(spec->name);
+    const std::string help(spec->help);
+    if (spec->type == lxfront::OptionType::Flag) {
+      o.flags.emplace_back(spec, false);
+      cmd->add_flag(flag, o.flags.back().second, help);
+      continue;
+    }
+    o.values.emplace_back(spec, std::nullopt);
+    CLI::Option* opt = cmd->add_option(flag, o.values.back().second, help);
+    if (spec->type == lxfront::OptionType::Choice) {
+      std::string choices;
+      for (std::string_view c : spec->choices)
+        choices += (choices.empty() ? "" : ",") + std::string(c);
+      opt->type_name("{" + choices + "}");
+    }
+    opt->default_str(std::string(spec->defaultValue));
+  }
+}
+
+// The settings the user asked for; false, with the reason on err, when the
+// table refuses one.
+bool ReadSettings(const KindOptions& o, lxfront::Settings& settings, std::ostream& err) {
+  std::string why;
+  if (!o.preset.empty()) why = settings.ApplyPreset(o.preset);
+  for (const auto& [spec, on] : o.flags)
+    if (why.empty() && on) why = settings.SetFlag(spec->name, true);
+  for (const auto& [spec, value] : o.values)
+    if (why.empty() && value) {
+      why = settings.Set(spec->name, *value);
+      if (!why.empty()) why = FlagName(spec->name) + ": " + why;
+    }
+  if (why.empty()) return true;
+  err << "lx: " << why << "\n";
+  return false;
+}
+
+void OnRun(CLI::App* cmd, lxfront::Kind kind, std::shared_ptr<CommonOptions> c,
+           std::shared_ptr<KindOptions> k, std::function<int()>& action, std::ostream& out,
+           std::ostream& err) {
   cmd->callback([=, &action, &out, &err] {
     action = [=, &out, &err] {
       RunOptions run = c->run;
       run.format = ToFormat(c->format);
       run.failOnError = c->onError == "fail";
-      run.fields = SplitCommas(c->fields);
+      if (!c->fields.empty()) run.fields = SplitCommas({c->fields});
+      lxfront::Settings settings;
+      if (!ReadSettings(*k, settings, err)) return kExitUsage;
       if (!run.rejects.empty() && run.failOnError) {
         err << "lx: --rejects needs --on-error skip (with --on-error fail no record is "
                "skipped)\n";
@@ -414,139 +335,38 @@ void OnRun(CLI::App* cmd, std::shared_ptr<CommonOptions> c, std::function<int()>
       std::string dict;
       try {
         dict = FindDictionary(c->dict);
-        CheckDictionaryFile(dict, err);
+        CheckDictionaryFile(dict, c->allowDamaged, err);
       } catch (const std::exception& e) {
-        err << "lx: " << e.what() << "\n";
+        err << "lx: " << lx::TerminalSafe(e.what()) << "\n";
         return kExitFailed;
       }
-      return RunParse(makeKind(dict, c->strict ? lx::TLxRules::Strict : lx::TLxRules::Extended),
-                      run, out, err);
+      std::vector<std::string> columns;
+      for (const lxfront::Column& col : lxfront::Columns(kind, settings.Flag("all_names")))
+        columns.push_back(col.name);
+      std::vector<std::string> names;
+      for (std::string_view n : lxfront::KindColumnNames(kind)) names.emplace_back(n);
+      const JobKind job{std::string(lxfront::KindName(kind)), std::move(columns),
+                        [dict, kind, settings](const ParseJob* loaded) {
+                          return std::make_unique<KindJob>(dict, kind, settings,
+                                                           dynamic_cast<const KindJob*>(loaded));
+                        },
+                        std::move(names)};
+      return RunParse(job, run, out, err);
     };
   });
-}
-
-template <typename Options>
-std::shared_ptr<Options> Shared() {
-  return std::make_shared<Options>();
 }
 
 }  // namespace
 
 void AddParseCommands(CLI::App& app, std::function<int()>& action, std::ostream& out,
                       std::ostream& err) {
-  {
-    auto c = Shared<CommonOptions>();
-    auto o = Shared<NameOptions>();
-    CLI::App* cmd = AddCommon(app, "name", "Parse personal and business name lines.", *c);
-    cmd->add_option("--order", o->order, "name order of the lines")
-        ->check(CLI::IsMember({"natural", "reverse", "detect"}))
-        ->capture_default_str();
-    cmd->add_flag("--firms", o->firms, "recognise firms by their firm words");
-    cmd->add_flag("--compound-names", o->compoundNames,
-                  "split lines holding several names (JOHN AND MARY SMITH)");
-    cmd->add_flag("--compound-initials", o->compoundInitials,
-                  "split a block of initials (JR) into first and middle initial");
-    cmd->add_flag("--no-gender-by-prefix", o->noGenderByPrefix,
-                  "do not judge gender from a title such as MR or MRS");
-    cmd->add_flag("--comma-reverse", o->commaReverse,
-                  "a line with a comma is in reverse order (SMITH, JOHN)");
-    cmd->add_flag("--all-names", o->allNames, "write names 2 to 5 too (columns with _2 .. _5)");
-    const auto types = CLI::IsMember({"prefix-last", "first", "fullname", "text"});
-    cmd->add_option("--salutation-primary", o->primary, "salutation type tried first")
-        ->check(types)
-        ->capture_default_str();
-    cmd->add_option("--salutation-secondary", o->secondary, "salutation type tried next")
-        ->check(types)
-        ->capture_default_str();
-    cmd->add_option("--salutation-error", o->error, "salutation when both types fail")
-        ->check(CLI::IsMember({"fullname", "text"}))
-        ->capture_default_str();
-    cmd->add_option("--salutation-prefix", o->prefix, "word that opens a salutation (DEAR)");
-    cmd->add_option("--salutation-suffix", o->suffix, "character that ends a salutation (:)");
-    cmd->add_option("--salutation-text", o->text, "the text of the text salutation (FRIEND)");
-    OnRun(cmd, c, action, out, err, [o](const std::string& dict, lx::TLxRules rules) {
-      ResultColumns r = NameResultColumns(o->allNames);
-      return JobKind{"name",
-                     std::move(r.columns),
-                     [dict, rules, o](const ParseJob* loaded) {
-                       return std::make_unique<NameJob>(dict, rules, *o,
-                                                        dynamic_cast<const NameJob*>(loaded));
-                     },
-                     std::move(r.widths),
-                     std::move(r.leadIns),
-                     {"name", "full_name", "fullname"}};
-    });
-  }
-  {
-    auto c = Shared<CommonOptions>();
-    auto o = Shared<AddressOptions>();
-    CLI::App* cmd = AddCommon(app, "address", "Parse street-address lines.", *c);
-    cmd->add_flag("--no-house-right-justify", o->noHouseRightJustify,
-                  "leave the house number unpadded");
-    cmd->add_flag("--house-leading-zeros", o->houseLeadingZeros,
-                  "pad the house number with zeros instead of blanks");
-    cmd->add_flag("--no-std-suffix", o->noStdSuffix, "keep the street suffix as written");
-    cmd->add_flag("--no-std-street", o->noStdStreet, "keep the street name as written");
-    cmd->add_flag("--no-house-suffix-to-unit", o->noHouseSuffixToUnit,
-                  "keep a house-number letter as the house suffix, not the unit");
-    cmd->add_flag("--unit-right-justify", o->unitRightJustify, "pad the unit value on the left");
-    cmd->add_flag("--unit-filter-special", o->unitFilterSpecial,
-                  "drop special characters from the unit value");
-    cmd->add_flag("--check-hyphen", o->checkHyphen,
-                  "take 10-25 as house 25, unit 10 (Queens style)");
-    cmd->add_flag("--long-match-code", o->longMatchCode, "write the 74-character match code");
-    cmd->add_flag("--complex", o->complex, "lines may hold a box or route and a street");
-    cmd->add_flag("--walk-odd-even", o->walkOddEven, "put the odd/even mark into the walk key");
-    cmd->add_flag("--trim", o->trim, "trim the padded fields (house number, unit, box, route)");
-    OnRun(cmd, c, action, out, err, [o](const std::string& dict, lx::TLxRules rules) {
-      ResultColumns r = AddressResultColumns();
-      return JobKind{"address", std::move(r.columns),
-                     [dict, rules, o](const ParseJob* loaded) {
-                       return std::make_unique<AddressJob>(dict, rules, *o,
-                                                           dynamic_cast<const AddressJob*>(loaded));
-                     },
-                     std::move(r.widths), std::move(r.leadIns)};
-    });
-  }
-  {
-    auto c = Shared<CommonOptions>();
-    CLI::App* cmd = AddCommon(app, "city", "Parse US city lines: city, state and ZIP code.", *c);
-    OnRun(cmd, c, action, out, err, [](const std::string& dict, lx::TLxRules rules) {
-      ResultColumns r = CityResultColumns();
-      return JobKind{"city", std::move(r.columns),
-                     [dict, rules](const ParseJob* loaded) {
-                       return std::make_unique<CityJob>(dict, rules,
-                                                        dynamic_cast<const CityJob*>(loaded));
-                     },
-                     std::move(r.widths)};
-    });
-  }
-  {
-    auto c = Shared<CommonOptions>();
-    CLI::App* cmd =
-        AddCommon(app, "cancity", "Parse Canadian city lines: city, province and postal code.", *c);
-    OnRun(cmd, c, action, out, err, [](const std::string& dict, lx::TLxRules rules) {
-      ResultColumns r = CanadianCityResultColumns();
-      return JobKind{
-          "cancity", std::move(r.columns),
-          // The province table is built in: there is nothing to share.
-          [dict, rules](const ParseJob*) { return std::make_unique<CanadianCityJob>(dict, rules); },
-          std::move(r.widths)};
-    });
-  }
-
-  {
-    auto c = Shared<CommonOptions>();
-    auto o = Shared<CaseOptions>();
-    CLI::App* cmd = AddCommon(app, "case", "Convert text to proper case.", *c);
-    cmd->add_flag("--no-last-names", o->noLastNames, "do not apply the last-name spellings");
-    cmd->add_flag("--states", o->states, "upper-case state abbreviations");
-    OnRun(cmd, c, action, out, err, [o](const std::string& dict, lx::TLxRules rules) {
-      return JobKind{"case", {"cased"}, [dict, rules, o](const ParseJob* loaded) {
-                       return std::make_unique<CaseJob>(dict, rules, *o,
-                                                        dynamic_cast<const CaseJob*>(loaded));
-                     }};
-    });
+  for (lxfront::Kind kind : lxfront::kKinds) {
+    auto c = std::make_shared<CommonOptions>();
+    auto k = std::make_shared<KindOptions>();
+    CLI::App* cmd = AddCommon(app, std::string(lxfront::KindName(kind)),
+                              std::string(lxfront::KindHelp(kind)), *c);
+    AddKindOptions(cmd, kind, *k);
+    OnRun(cmd, kind, c, k, action, out, err);
   }
 }
 

@@ -23,12 +23,20 @@
 #include <thread>
 
 #include "Output.h"
-#include "RecordFlags.h"
 #include "TextCodec.h"
 
 namespace lxtool {
 
 namespace fs = std::filesystem;
+using lxfront::AsValidUtf8;
+using lxfront::EngineTextAsUtf8;
+using lxfront::FromEngineText;
+using lxfront::kTextInvalidUtf8;
+using lxfront::kTextReplaced;
+using lxfront::kTextTransliterated;
+using lxfront::TextFlag;
+using lxfront::TextFlagName;
+using lxfront::ToEngineText;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -167,23 +175,18 @@ std::uint64_t CountLineBreaks(std::string_view text) {
 struct alignas(64) Worker {
   std::unique_ptr<ParseJob> job;
   std::string text, joined, scratch;
-  std::vector<std::string_view> values;
   std::vector<std::string> utf8Store;
   std::vector<std::string_view> utf8;
   std::vector<std::string> row;
   std::string inputUtf8, flagsText;
   InputRecord rec;
   Flags flags;
-  RecordFlagFinder finder;
   std::vector<JsonKey> keys;        // the kind's columns, for JSON
   std::vector<JsonKey> headerKeys;  // the input's columns, for JSON
 
   // Makes the job and what the flags need of it. The job loads the dictionary,
   // or reads what loaded has loaded when it is given.
-  void Load(const JobKind& kind, const ParseJob* loaded) {
-    job = kind.create(loaded);
-    finder.SetStandardForms(job->StandardForms());
-  }
+  void Load(const JobKind& kind, const ParseJob* loaded) { job = kind.create(loaded); }
 
   // Reads the batch's records, parses each and formats its output row.
   void Process(const JobKind& kind, const RunOptions& o, const Source& source,
@@ -238,23 +241,22 @@ struct alignas(64) Worker {
     flags.Clear();
     for (TextFlag f : {kTextTransliterated, kTextReplaced, kTextInvalidUtf8})
       if (textFlags & f) flags.Next() = TextFlagName(f);
-    const std::string_view clean = job->CleanInput();
-    if (clean.empty()) return;
-    finder.FindCut(clean, values, kind.widths,
-                   [&](std::size_t i) { flags.Next() = "truncated:" + kind.columns[i]; });
-    for (std::string_view w : finder.Unplaced(clean, values, kind.leadIns)) {
-      std::string& f = flags.Next();
-      FromEngineText(w, scratch);
-      f = "unplaced:" + scratch;
-    }
+    const ParseJob::Flags found = job->FindFlags();
+    if (found.cut)
+      for (std::size_t i : *found.cut) flags.Next() = "truncated:" + kind.columns[i];
+    if (found.unplaced)
+      for (std::string_view w : *found.unplaced) {
+        std::string& f = flags.Next();
+        FromEngineText(w, scratch);
+        f = "unplaced:" + scratch;
+      }
   }
 
   void Format(const JobKind& kind, const RunOptions& o, std::string_view field,
               const std::vector<std::string>& header, const std::vector<std::size_t>& selected,
               Batch& batch) {
     const std::uint8_t textFlags = ToEngineText(field, text);
-    job->Parse(text);
-    job->Values(values);
+    const std::vector<std::string_view>& values = job->Parse(text);
     FindFlags(kind, textFlags);
     if (o.stats || !o.statsJson.empty()) {
       job->Count(batch.stats);
@@ -383,20 +385,6 @@ std::string Join(const std::vector<std::string>& v) {
   return s;
 }
 
-std::vector<std::string> SplitCommas(const std::vector<std::string>& specs) {
-  std::vector<std::string> parts;
-  for (const std::string& spec : specs) {
-    std::size_t start = 0;
-    while (true) {
-      const std::size_t comma = spec.find(',', start);
-      parts.push_back(spec.substr(start, comma == spec.npos ? spec.npos : comma - start));
-      if (comma == spec.npos) break;
-      start = comma + 1;
-    }
-  }
-  return parts;
-}
-
 // The columns to parse: --column by name (exactly, else ignoring case) or
 // number; without it the one column, else the one named like the command.
 bool ResolveColumns(const JobKind& kind, const RunOptions& o, const std::string& inputName,
@@ -466,6 +454,20 @@ bool ResolveColumns(const JobKind& kind, const RunOptions& o, const std::string&
 }
 
 }  // namespace
+
+std::vector<std::string> SplitCommas(const std::vector<std::string>& specs) {
+  std::vector<std::string> parts;
+  for (const std::string& spec : specs) {
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t comma = spec.find(',', start);
+      parts.push_back(spec.substr(start, comma == spec.npos ? spec.npos : comma - start));
+      if (comma == spec.npos) break;
+      start = comma + 1;
+    }
+  }
+  return parts;
+}
 
 void ParseJob::Json(JsonObject& json, const std::vector<JsonKey>& keys,
                     const std::vector<std::string_view>& values) {

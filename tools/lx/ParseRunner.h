@@ -25,25 +25,31 @@
 
 namespace lxtool {
 
+using lxfront::ChunkReader;
+using lxfront::InputFormat;
+using lxfront::InputRecord;
+using lxfront::RecordError;
+using lxfront::RecordReader;
+
 // One thread's parsers. Texts in and out are the engine's single-byte text.
 class ParseJob {
  public:
   virtual ~ParseJob() = default;
-  virtual void Parse(std::string_view text) = 0;
-  // The parsed columns, in the kind's column order; the views stay valid
-  // until the next Parse.
-  virtual void Values(std::vector<std::string_view>& values) = 0;
+  // Parses text; returns the parsed columns, in the kind's column order,
+  // valid (the vector and its views) until the next Parse.
+  virtual const std::vector<std::string_view>& Parse(std::string_view text) = 0;
   // The JSON members of the parse, the same members with the same types for
   // every record; by default every column as a string. keys: the kind's
   // columns as member names; values: what Values() gave for this parse.
   virtual void Json(JsonObject& json, const std::vector<JsonKey>& keys,
                     const std::vector<std::string_view>& values);
-  // The parser's cleaned input, to find the words no field took; empty when
-  // the kind places no words.
-  virtual std::string_view CleanInput() const { return {}; }
-  // Words the parser writes in a standard form of the dictionary, with that
-  // form (HWY, HIGHWAY): the word counts as placed where its form is.
-  virtual std::vector<std::pair<std::string, std::string>> StandardForms() const { return {}; }
+  // What the last parse left out: the columns it cut and the words of its
+  // input that no column took (engine text); null for none.
+  struct Flags {
+    const std::vector<std::size_t>* cut = nullptr;
+    const std::vector<std::string_view>* unplaced = nullptr;
+  };
+  virtual Flags FindFlags() { return {}; }
   // Counts the last parse's telling results for --stats.
   virtual void Count(RunStats&) {}
 };
@@ -55,10 +61,6 @@ struct JobKind {
   // a job of this kind that has loaded it, the new job reads the same lookups
   // instead of loading them again.
   std::function<std::unique_ptr<ParseJob>(const ParseJob* loaded)> create;
-  // Each column's capacity, for the "truncated" flag (0 or missing: not cut).
-  std::vector<std::size_t> widths = {};
-  // Columns whose number is led by words no field keeps (PO BOX 45).
-  std::vector<std::size_t> leadIns = {};
   // Header names the parsed column is found by when no --column is given,
   // matched ignoring case; empty: the kind's name.
   std::vector<std::string> columnNames = {};
@@ -89,6 +91,9 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitSkipped = 3;  // done, but --on-error skip left records out
+
+// The parts of comma lists ("a,b", "c" gives a, b, c).
+std::vector<std::string> SplitCommas(const std::vector<std::string>& specs);
 
 // Returns one of the exit statuses above (the reason for a failure on err).
 int RunParse(const JobKind& kind, const RunOptions& options, std::ostream& out, std::ostream& err);

@@ -8,9 +8,9 @@
 
 namespace {
 
-using lxtool::kTextInvalidUtf8;
-using lxtool::kTextReplaced;
-using lxtool::kTextTransliterated;
+using lxfront::kTextInvalidUtf8;
+using lxfront::kTextReplaced;
+using lxfront::kTextTransliterated;
 
 TEST(TextCodecTest, EveryInputKeepsItsTextAndFlagsWhatChanged) {
   const struct {
@@ -56,17 +56,17 @@ TEST(TextCodecTest, EveryInputKeepsItsTextAndFlagsWhatChanged) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string engine, back;
-    EXPECT_EQ(lxtool::ToEngineText(c.in, engine), c.flags);
-    lxtool::FromEngineText(engine, back);
+    EXPECT_EQ(lxfront::ToEngineText(c.in, engine), c.flags);
+    lxfront::FromEngineText(engine, back);
     EXPECT_EQ(back, c.engine);
   }
 }
 
 TEST(TextCodecTest, RepairKeepsValidSequencesAndReadsOtherBytesAsTheCodePage) {
   std::string out;
-  EXPECT_TRUE(lxtool::RepairUtf8("Nguy\xE1\xBB\x85n \xF0\x9F\x98\x80", out));
+  EXPECT_TRUE(lxfront::RepairUtf8("Nguy\xE1\xBB\x85n \xF0\x9F\x98\x80", out));
   EXPECT_EQ(out, "Nguy\xE1\xBB\x85n \xF0\x9F\x98\x80");
-  EXPECT_FALSE(lxtool::RepairUtf8("\xC3\xA9 \xE9\x80", out));
+  EXPECT_FALSE(lxfront::RepairUtf8("\xC3\xA9 \xE9\x80", out));
   EXPECT_EQ(out, "\xC3\xA9 \xC3\xA9\xE2\x82\xAC");
 }
 

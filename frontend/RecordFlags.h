@@ -17,7 +17,7 @@
 
 #include "LxUtils.h"
 
-namespace lxtool {
+namespace lxfront {
 
 class RecordFlagFinder {
  public:
@@ -57,4 +57,4 @@ class RecordFlagFinder {
   std::string joined_;
 };
 
-}  // namespace lxtool
+}  // namespace lxfront

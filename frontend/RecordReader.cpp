@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace lxtool {
+namespace lxfront {
 
 namespace {
 
@@ -320,4 +320,4 @@ bool ChunkReader::CutLongLine(std::string& chunk, std::size_t lineStart) {
   return true;
 }
 
-}  // namespace lxtool
+}  // namespace lxfront

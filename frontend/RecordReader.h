@@ -21,7 +21,7 @@
 
 struct csv_parser;
 
-namespace lxtool {
+namespace lxfront {
 
 enum class InputFormat { Lines, Csv, Tsv, Jsonl };
 
@@ -137,4 +137,4 @@ class ChunkReader {
   std::uint64_t bytes_read_ = 0;
 };
 
-}  // namespace lxtool
+}  // namespace lxfront

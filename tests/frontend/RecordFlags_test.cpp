@@ -27,7 +27,7 @@ TEST(RecordFlagsTest, AFieldIsCutWhenAnInputWordBeginsWithItsLastWordAndGoesOn) 
       {"0000000012MAIN ST", "0000000012MAIN******", false},
       {"ABCDEF", "AB   ", false},
   };
-  lxtool::RecordFlagFinder finder;
+  lxfront::RecordFlagFinder finder;
   for (const Case& c : cases) {
     const std::vector<std::string_view> values = {c.value};
     const std::vector<std::size_t> widths = {c.value.size()};
@@ -57,7 +57,7 @@ TEST(RecordFlagsTest, UnplacedWordsAreThoseNoResultTakes) {
       {"SMITH X Q", {"SMITHX"}, {"Q"}},
       {"SMITH X Q", {"SMITHXY"}, {"SMITH", "X", "Q"}},
   };
-  lxtool::RecordFlagFinder finder;
+  lxfront::RecordFlagFinder finder;
   for (const Case& c : cases) {
     const std::vector<std::string_view>& got = finder.Unplaced(c.input, c.values, {1});
     EXPECT_EQ(got, c.unplaced) << c.input;

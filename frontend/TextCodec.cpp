@@ -9,7 +9,7 @@
 
 #include "LxCodePage.h"
 
-namespace lxtool {
+namespace lxfront {
 
 namespace {
 
@@ -199,4 +199,4 @@ const char* TextFlagName(TextFlag flag) {
   return "";
 }
 
-}  // namespace lxtool
+}  // namespace lxfront

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-namespace lxtool {
+namespace lxfront {
 
 // What happened to a text on its way to the engine (bits).
 enum TextFlag : std::uint8_t {
@@ -47,4 +47,4 @@ std::string_view AsValidUtf8(std::string_view bytes, std::string& out);
 // "invalid_utf8".
 const char* TextFlagName(TextFlag flag);
 
-}  // namespace lxtool
+}  // namespace lxfront

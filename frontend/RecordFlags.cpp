@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace lxtool {
+namespace lxfront {
 
 namespace {
 
@@ -162,4 +162,4 @@ const std::vector<std::string_view>& RecordFlagFinder::Unplaced(
   return unplaced_;
 }
 
-}  // namespace lxtool
+}  // namespace lxfront
