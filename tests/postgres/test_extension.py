@@ -34,11 +34,19 @@ def cluster():
         import psycopg2  # noqa: F401
     except ImportError:
         skip("python3-psycopg2 is not installed")
+    try:
+        folders = [subprocess.run(["pg_config", option], capture_output=True, text=True,
+                                  check=True).stdout.strip()
+                   for option in ("--pkglibdir", "--sharedir")]
+    except (OSError, subprocess.CalledProcessError) as e:
+        skip(f"pg_config cannot be run: {e}")
+    folders[1] = os.path.join(folders[1], "extension")
+    for folder in folders:
+        if not os.access(folder, os.W_OK):
+            skip(f"no right to install into the system's PostgreSQL ({folder})")
     installed = subprocess.run([CMAKE, "--install", str(BUILD), "--component", "postgres"],
                                capture_output=True, text=True)
     if installed.returncode != 0:
-        if "Permission denied" in installed.stderr or "Permission denied" in installed.stdout:
-            skip(f"no right to install into the system's PostgreSQL: {installed.stderr.strip()}")
         pytest.fail(f"cmake --install failed:\n{installed.stdout}\n{installed.stderr}")
     try:
         c = pgcluster.Cluster()
@@ -155,9 +163,11 @@ CASES = [
     ("case", "cities.csv", "line", ["--states"], {"states": True}),
 ]
 
-# Text the samples lack: accents, letters outside the code page, an empty line.
+# Lines the samples lack: accents, letters outside the code page, an empty line, lines longer
+# than the parsers read.
 EXTRA_LINES = ["José Müller", "Łukasz Nowak", "Straße 5 Ærø Øst", "", "李 小龙",
-               "John and Mary Smith", "123 Main Street Apt 4 Box 5"]
+               "John and Mary Smith", "123 Main Street Apt 4 Box 5",
+               "Mr John " + "Q " * 150 + "Smith", "12 " + "Long " * 70 + "Street Apt 9"]
 
 
 @pytest.mark.parametrize("rules", ["strict", "extended"])
