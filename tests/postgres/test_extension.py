@@ -394,6 +394,15 @@ def test_hostile_input_ends_in_a_result_or_an_error(db, rules):
                 assert e.pgcode and not e.pgcode.startswith("XX"), e.pgerror
         db.execute("SELECT pg_backend_pid()")
         assert db.fetchone()[0] == pid
+    # Settings no file could have: a long name, a long path, control characters.
+    for setting in ["D" * (1 << 20), "/" + "d/" * 5000, "de\x01fault", "../default"]:
+        db.execute("SET lexorin.dictionary = %s", (setting,))
+        with pytest.raises(psycopg2.Error) as e:
+            db.execute("SELECT lexorin.proper_case('x')")
+        assert e.value.pgcode in ("58P01", "22023"), e.value.pgerror
+        db.execute("RESET lexorin.dictionary")
+        db.execute("SELECT lexorin.proper_case('JOHN'), pg_backend_pid()")
+        assert db.fetchone() == ("John", pid)
 
 
 def test_a_long_statement_can_be_cancelled(db):
