@@ -303,6 +303,7 @@ void TLxNameParser::Parse() {
       break;
   }
   if (Extended()) PlaceNicknames();
+  if (Trace != nullptr) FillTrace();
 }
 
 Str255 TLxNameParser::JoinWords(int first, int count) const {

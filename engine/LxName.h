@@ -42,6 +42,7 @@
 #include <string_view>
 
 #include "LxBase.h"
+#include "LxNameTrace.h"
 #include "LxNmFind.h"
 #include "LxSource.h"
 #include "LxTypes.h"
@@ -148,6 +149,10 @@ class TLxNameParser : public TLxBaseParser {
   char SalutationSuffix = ':';
   Str255 SalutationText = "FRIEND";
 
+  // Explain mode: while set, every parse writes what it did with each word
+  // of its line into *Trace (see LxNameTrace.h). Not owned.
+  TLxNameTrace* Trace = nullptr;
+
   // Order of the parse in progress or last done: 0 natural, 1 reverse.
   std::uint8_t OrderInUse = 0;
 
@@ -226,6 +231,8 @@ class TLxNameParser : public TLxBaseParser {
   int PhraseFrom(int i, std::uint8_t c);
   int PhraseTo(int i, std::uint8_t c);
   TLxNameRec& Current() { return names_[name_count_ - 1]; }
+  // Explain mode: the trace of the parse just done (LxNameExplain.cpp).
+  void FillTrace();
   // Starts the next record; false when all five are in use.
   bool NextRecord();
 

@@ -851,6 +851,60 @@ TEST_F(ExtendedNameRulesTest, GivenNamesWrittenWithAnApostropheAndPhrasesAfterAC
   });
 }
 
+// Explain mode: each word of the line with its look-up and placing, written
+// word:contexts:key:field/record:rule.
+std::string DescribeTrace(const lx::TLxNameTrace& trace) {
+  std::string s;
+  for (int i = 0; i < trace.Count(); ++i) {
+    const lx::TLxNameTraceWord& t = trace.Word(i);
+    if (i > 0) s += " | ";
+    s.append(t.Word.view()).append(":");
+    for (int c = 0; c < t.ContextCount; ++c)
+      s += (c > 0 ? "," : "") + std::to_string(t.Contexts[static_cast<std::size_t>(c)]);
+    s.append(":").append(t.Key.view()).append(":").append(t.Field);
+    if (t.Record > 0) s += "/" + std::to_string(t.Record);
+    s.append(":").append(t.Rule);
+    if (!t.Phrase.empty()) s.append(" (").append(t.Phrase.view()).append(")");
+  }
+  return s;
+}
+
+TEST_F(ExtendedNameRulesTest, ExplainModeTracesEachWord) {
+  lx::TLxNameTrace trace;
+  parser.Trace = &trace;
+  const struct {
+    Options options;
+    lx::TLxRules rules;
+    const char* input;
+    const char* trace;
+  } cases[] = {
+      {kNatural, lx::TLxRules::Extended, "DR JOHN A PAUL SMITH XIV CPA",
+       "DR:1001:DR:prefix/1:titles and phrases | JOHN:701:JOHN:first/1:first name | "
+       "A:::middle/1:every middle word | PAUL:701:PAUL:middle/1:every middle word | "
+       "SMITH:::last/1:whole last name | XIV:::suffix/1:generations in Roman numerals | "
+       "CPA:801:CPA:prof_title/1:end parts"},
+      {kNatural, lx::TLxRules::Strict, "DR JOHN A PAUL SMITH XIV CPA",
+       "DR:1001:DR:prefix/1:title | JOHN:701:JOHN:first/1:first name | "
+       "A:::middle/1:middle name | PAUL:701:PAUL:last/1:last name | SMITH::::not placed | "
+       "XIV::::not placed | CPA:801:CPA::not placed"},
+      {kNatural, lx::TLxRules::Extended, "JOS\xC9 SMITH LEED AP",
+       "JOS\xC9:701:JOSE:first/1:first name | SMITH:::last/1:whole last name | "
+       "LEED:::prof_title/1:end parts (LEED AP) | AP:::prof_title/1:end parts (LEED AP)"},
+      {kNatural, lx::TLxRules::Extended, "J.R. SMITH",
+       "JR:1101:JR:first/1:run-together initials | SMITH:::last/1:whole last name"},
+  };
+  for (const auto& c : cases) {
+    Apply(parser, c.options);
+    parser.Rules = c.rules;
+    parser.SetInput(c.input);
+    EXPECT_EQ(DescribeTrace(trace), c.trace) << c.input;
+  }
+  // Detached, the trace is left as the last parse wrote it.
+  parser.Trace = nullptr;
+  parser.SetInput("MARY SMITH");
+  EXPECT_EQ(trace.Word(0).Word, "JR");
+}
+
 TEST_F(ExtendedNameRulesTest, DetectionSeesTheCareOfPhraseReplaced) {
   Check({
       {{.type = lx::ntDetect, .compound = true},

@@ -85,6 +85,7 @@ struct alignas(64) Batch {
   const Input* input = nullptr;
   std::string text;         // whole records
   std::uint64_t lines = 0;  // line breaks in text
+  bool longRecord = false;  // text ends inside an over-long quoted record
   std::string output;
   std::string rejects;        // skipped records as they stood in the input
   std::vector<Fault> faults;  // why; when faults fail the run, only the first
@@ -100,7 +101,7 @@ struct alignas(64) Batch {
     rejects.clear();
     faults.clear();
     count = lines = 0;
-    done = false;
+    longRecord = done = false;
   }
 };
 
@@ -197,6 +198,7 @@ struct alignas(64) Worker {
     batch.lines = CountLineBreaks(batch.text);
     const InputFormat format = batch.input->format;
     RecordReader reader(batch.text, format, false, o.delimiter);
+    if (batch.longRecord) reader.SetEndsInLongRecord();
     if (format == InputFormat::Csv || format == InputFormat::Tsv)
       reader.ExpectFields(header.size());
     nlohmann::json object;
@@ -551,7 +553,7 @@ void StartThread(std::vector<std::jthread>& threads, Fn fn) {
 bool PeekFirstRecord(ChunkReader& chunks, InputFormat format, char delimiter, InputRecord& rec) {
   std::string text;
   if (!chunks.Next(text, 1)) return false;
-  chunks.Unread(text.size());
+  chunks.Unread();
   RecordReader reader(text, format, false, delimiter);
   return reader.Next(rec);
 }
@@ -842,6 +844,7 @@ int RunParse(const JobKind& kind, const RunOptions& o, std::ostream&, std::ostre
             spare.push_back(std::move(batch));
             break;
           }
+          batch->longRecord = reader.EndsInLongRecord();
           submit(std::move(batch));
           progress.Update(bytesBefore + reader.BytesRead(), done);
         }
