@@ -128,6 +128,18 @@ TEST(ParseRunnerTest, TextIsConvertedBetweenUtf8AndTheEngineCodePage) {
       "{\"input\":\"A\\u0000B\",\"echo\":\"A B\",\"length\":\"3\",\"flags\":[\"nul\"]}\n");
 }
 
+// Blank lines are no CSV records, before the header too: the header row is
+// the first one with text, and line numbers count the blank lines.
+TEST(ParseRunnerTest, BlankLinesBeforeACsvHeaderAreSkipped) {
+  TempDir dir;
+  RunOptions o;
+  o.failOnError = false;
+  const Result r = RunEcho(dir, "in.csv", "\n\r\nname\nA\n\"B\"x\n", o);
+  EXPECT_EQ(r.status, lxtool::kExitSkipped) << r.err;
+  EXPECT_EQ(r.output, "name,echo,length,flags\nA,A,1,\n");
+  EXPECT_NE(r.err.find("in.csv:5: malformed CSV"), std::string::npos) << r.err;
+}
+
 TEST(ParseRunnerTest, MalformedRecordsFailTheRunOrAreSkippedAndKept) {
   TempDir dir;
   const std::string input = "name\nA\n\"B\"x\nC,D\nE\n";
