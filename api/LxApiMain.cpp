@@ -29,6 +29,7 @@
 #include "LxCanadianCity.h"
 #include "LxCase.h"
 #include "LxCitySt.h"
+#include "LxDict.h"
 #include "LxName.h"
 
 namespace {
@@ -207,6 +208,9 @@ LX_API int32_t LX_CALL LxInitParsers(const char* Path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(Path, ec)) return Fail(kMsgNoDictionary);
     const std::string path(Path);
+    // The parsers would take a cut or damaged file without a word and parse
+    // with what it still holds: refused, with the reason and the record.
+    lx::RequireSoundDictionary(path);
     try {
       s.name = std::make_unique<lx::TLxNameParser>(path);
       s.address = std::make_unique<lx::TLxAddressParser>(path);

@@ -18,7 +18,8 @@ server of its own (started and stopped here, as the extension's tests do). Then,
   last line appended (the form of its best accuracy) and in its two-argument form (street line,
   last line); it is declared parallel unsafe, so it runs serially.
 
-Each figure is lines per second of the best of --repeat runs. The accuracy of the SQL function
+Each figure is lines per second of the best of --repeat runs; for one backend and for lx on
+one thread also per CPU second, which other work on the machine disturbs less. The accuracy of the SQL function
 and of both PostGIS forms on street.jsonl is scored by score.py's own street check, with the
 options score.py gives lx for streets. Not a test: it prints figures and ratios against the
 targets and exits 0.
@@ -65,15 +66,29 @@ def copy_lines(cur, table, rows):
     cur.copy_expert(f"COPY {table} FROM STDIN", buf)
 
 
-def timed(cur, sql, repeat):
-    best = None
+def backend_cpu(pid):
+    """CPU seconds the backend has used (None where /proc cannot tell)."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    except (OSError, ValueError, IndexError):
+        return None
+
+
+def timed(cur, sql, repeat, pid=None):
+    """The best wall time of repeat runs, and the backend's CPU time in that run."""
+    best, best_cpu = None, None
     for _ in range(repeat):
+        cpu = backend_cpu(pid) if pid else None
         start = time.perf_counter()
         cur.execute(sql)
         cur.fetchall()
         elapsed = time.perf_counter() - start
-        best = elapsed if best is None else min(best, elapsed)
-    return best
+        used = backend_cpu(pid) - cpu if cpu is not None else None
+        if best is None or elapsed < best:
+            best, best_cpu = elapsed, used
+    return best, best_cpu
 
 
 def plan_of(cur, sql):
@@ -91,18 +106,24 @@ def set_workers(cur, workers):
 
 
 def lx_rate(lx, kind, lines, threads, repeat):
+    """Lines per second of the best of repeat runs, and per CPU second in that run."""
     with tempfile.NamedTemporaryFile("w", suffix=".txt", encoding="utf-8", delete=False) as f:
         f.write("\n".join(lines) + "\n")
         path = f.name
     try:
-        best = None
+        best, best_cpu = None, None
         for _ in range(repeat):
+            before = os.times()
             start = time.perf_counter()
             subprocess.run([lx, kind, "--quiet", "--input", "lines", "--format", "jsonl",
                             "--threads", str(threads), "-o", os.devnull, path], check=True)
             elapsed = time.perf_counter() - start
-            best = elapsed if best is None else min(best, elapsed)
-        return len(lines) / best
+            after = os.times()
+            cpu = (after.children_user + after.children_system -
+                   before.children_user - before.children_system)
+            if best is None or elapsed < best:
+                best, best_cpu = elapsed, cpu
+        return len(lines) / best, len(lines) / best_cpu if best_cpu else None
     finally:
         os.unlink(path)
 
@@ -214,6 +235,8 @@ def main():
         conn = cluster.connect()
         cur = conn.cursor()
         cur.execute("CREATE EXTENSION lexorin")
+        cur.execute("SELECT pg_backend_pid()")
+        pid = cur.fetchone()[0]
         cur.execute("CREATE TABLE streets (id integer, line text, last_line text)")
         copy_lines(cur, "streets", zip(street_lines, street_last))
         cur.execute("CREATE TABLE names (id integer, line text)")
@@ -235,15 +258,23 @@ def main():
                 if workers:
                     assert "Workers Planned: 2" in plan, plan
                 cur.execute("SELECT lexorin.proper_case('warm')")  # the library loaded
-                seconds = timed(cur, sql, a.repeat)
+                seconds, cpu = timed(cur, sql, a.repeat, None if workers else pid)
                 results[f"sql {kind} workers={workers}"] = len(lines) / seconds
+                if cpu:
+                    results[f"sql {kind} cpu"] = len(lines) / cpu
                 print(f"sql {kind:8} {'serial' if not workers else '2 workers':10} "
-                      f"{len(lines) / seconds:12,.0f} lines/s", flush=True)
+                      f"{len(lines) / seconds:12,.0f} lines/s" +
+                      (f"  ({len(lines) / cpu:,.0f} per CPU second)" if cpu else ""),
+                      flush=True)
             for threads in (1, 2):
-                rate = lx_rate(lx, kind, lines, threads, a.repeat)
+                rate, cpu_rate = lx_rate(lx, kind, lines, threads, a.repeat)
                 results[f"lx {kind} threads={threads}"] = rate
+                if threads == 1 and cpu_rate:
+                    results[f"lx {kind} cpu"] = cpu_rate
                 print(f"lx  {kind:8} {threads} thread{'s' if threads > 1 else ' '}  "
-                      f"{rate:12,.0f} lines/s", flush=True)
+                      f"{rate:12,.0f} lines/s" +
+                      (f"  ({cpu_rate:,.0f} per CPU second)" if threads == 1 and cpu_rate
+                       else ""), flush=True)
         set_workers(cur, 0)
 
         accuracy = {}
@@ -273,9 +304,13 @@ def main():
                 plan = plan_of(cur, sql)
                 assert "standardize_address" in plan, plan
                 try:
-                    seconds = timed(cur, sql, 1)
+                    seconds, cpu = timed(cur, sql, 1, pid)
                     results[form] = min(limit, a.rows) / seconds
-                    print(f"{form:30} {results[form]:12,.0f} lines/s", flush=True)
+                    if cpu:
+                        results[form + " cpu"] = min(limit, a.rows) / cpu
+                    print(f"{form:30} {results[form]:12,.0f} lines/s" +
+                          (f"  ({results[form + ' cpu']:,.0f} per CPU second)" if cpu else ""),
+                          flush=True)
                 except Exception as e:  # noqa: BLE001 - a figure missing, not a failed run
                     conn.rollback()
                     print(f"{form}: failed: {e}", flush=True)
@@ -304,7 +339,9 @@ def main():
     for kind in ("address", "name"):
         one, two = r[f"sql {kind} workers=0"], r[f"sql {kind} workers=2"]
         print(f"  {kind}: one backend / lx 1 thread = {one / r[f'lx {kind} threads=1']:.2f} "
-              f"(>= 0.50); 2 workers / one backend = {two / one:.2f} (>= 1.6)")
+              f"(>= 0.50)" + (f", per CPU second {r[f'sql {kind} cpu'] / r[f'lx {kind} cpu']:.2f}"
+                              if f"sql {kind} cpu" in r and f"lx {kind} cpu" in r else "") +
+              f"; 2 workers / one backend = {two / one:.2f} (>= 1.6)")
     if "postgis one line + last line" in r:
         one = r["sql address workers=0"]
         print(f"  address: one backend / PostGIS best-accuracy form = "

@@ -70,6 +70,21 @@ double WholeDays(double dayCount) {
 
 // Context ids are 16-bit in the table: a wider id would silently change
 // context on the next save, so it is refused.
+// A cut or damaged file would load what it still holds, and the next save
+// would make the loss permanent: refused with the reason and the record. A
+// whole file with faulty keys (duplicates, empty keys) is the editor's to
+// mend: it loads, and the first such fault is returned for a warning.
+std::string RequireWholeRecords(const std::string& path) {
+  const lx::TLxDictVerdict verdict = lx::VerifyRecords(path, 0);
+  for (const lx::TLxDictFault& f : verdict.Faults)
+    if (!f.InKey) throw lx::LxDictDamaged(path, f);
+  if (verdict.Sound()) return {};
+  std::string warning = lx::DamageMessage(path, verdict.Faults.front());
+  if (verdict.Faults.size() > 1)
+    warning += Format(" (and %d more such faults)", static_cast<int>(verdict.Faults.size() - 1));
+  return warning;
+}
+
 std::int16_t ContextIdOf(double id, const char* what, long long number, const std::string& path) {
   const double whole = std::trunc(id);
   if (!(whole >= std::numeric_limits<std::int16_t>::min() &&
@@ -292,7 +307,7 @@ void TdmData::LoadDictionary(const std::string& path) {
   // when every record has come: a half-read file under the new name would
   // overwrite the real file at the next save.
   auto table = std::make_unique<TdmTable>();
-  std::string truncated;
+  const std::string faultyKeys = RequireWholeRecords(path);
   try {
     BulkScope bulk(*this);
     lx::TLxDictReader reader(path);
@@ -316,7 +331,6 @@ void TdmData::LoadDictionary(const std::string& path) {
       e.Hidden = r.Hidden != 0;
       table->Append(e);
     }
-    if (reader.Truncated()) truncated = lx::TruncatedMessage(path, reader.RecordsRead());
   } catch (...) {
     ShowStatistics();
     throw;
@@ -330,7 +344,7 @@ void TdmData::LoadDictionary(const std::string& path) {
   NotifyReset();
   changes_ = 0;
   ShowStatistics();
-  if (!truncated.empty()) outlets_.ShowWarning(kTruncatedCaption, truncated);
+  if (!faultyKeys.empty()) outlets_.ShowWarning(kFaultyKeysCaption, faultyKeys);
 }
 
 void TdmData::SaveDictionary(const std::string& path) {
@@ -489,18 +503,17 @@ void TdmData::ClearContext() {
 
 void TdmData::MergeDictionary(const std::string& path) {
   RequireOpen("merge");
+  const std::string faultyKeys = RequireWholeRecords(path);
   if (state_ != TdmState::Browse) Post();
   MergeLog log(LogPathOf(file_name_));
   long long read = 0;
   int added = 0;
-  std::string truncated;
   std::vector<std::int32_t> keys;
   log.Line(kLogSeparator);
   log.Line(Stamp(clock_) + " Merging Dictionary: " + path);
   log.Line(kLogSeparator);
 
   const auto finish = [&](bool failed) {
-    if (!truncated.empty()) log.Line(Stamp(clock_) + " " + truncated);
     log.Line(kLogSeparator);
     log.Line(Stamp(clock_) + Format(" Added %d entries from dictionary: ", added) + path);
     log.Line(kLogSeparator);
@@ -538,7 +551,6 @@ void TdmData::MergeDictionary(const std::string& path) {
       log.Line(Stamp(clock_) + "Added entry to context: " + ContextNameOf(context) +
                ", Source: " + std::string(source) + ".");
     }
-    if (reader.Truncated()) truncated = lx::TruncatedMessage(path, reader.RecordsRead());
   } catch (...) {
     finish(true);
     throw;
@@ -547,7 +559,7 @@ void TdmData::MergeDictionary(const std::string& path) {
   outlets_.ShowInformation(
       kMergeSummaryCaption,
       Format("%d of %lld entries have been added to current dictionary", added, read));
-  if (!truncated.empty()) outlets_.ShowWarning(kTruncatedCaption, truncated);
+  if (!faultyKeys.empty()) outlets_.ShowWarning(kFaultyKeysCaption, faultyKeys);
 }
 
 void TdmData::ImportContext(const std::string& path) {
@@ -566,6 +578,11 @@ void TdmData::ImportContext(const std::string& path) {
     TdmDbfRow row;
     while (dbf.Next(row)) {
       const std::int16_t context = ContextIdOf(row.Context, "row", dbf.RowNumber(), path);
+      // An entry of a context no reader knows would make the saved file one
+      // that every reader refuses, this editor included.
+      if (!lx::FindContext(context) && context != lx::ctxProvinces)
+        throw lx::LxError(Format("Context %d of row %lld in \"%s\" is unknown", context,
+                                 static_cast<long long>(dbf.RowNumber()), path.c_str()));
       // The row's own context: a row of another context is a duplicate of the
       // entries there, not of those of the context shown.
       if (table_->ContainsExact(context, row.Source)) continue;

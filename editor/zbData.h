@@ -52,8 +52,9 @@ inline constexpr std::string_view kMsgUnsavedQuestion =
     "Click YES to save it, click NO to continue without saving changes.\n"
     "If you click cancel the current dictionary will remain active.";
 inline constexpr std::string_view kMergeSummaryCaption = "Merge was successful";
-// The caption of the warning about a file that ends inside a record.
-inline constexpr std::string_view kTruncatedCaption = "Truncated dictionary";
+// The caption of the warning about a loaded or merged file whose keys the
+// engine refuses (duplicates, empty keys); the editor is where they are mended.
+inline constexpr std::string_view kFaultyKeysCaption = "Faulty keys";
 // A plus sign, 111 hyphens and a plus sign.
 inline const std::string kLogSeparator = "+" + std::string(111, '-') + "+";
 
@@ -76,10 +77,13 @@ class TdmData {
   TdmData(const TdmData&) = delete;
   TdmData& operator=(const TdmData&) = delete;
 
-  // Replaces the table by the entries of the file; the header is not read
-  // (the caller checks it), but a file shorter than a header is refused. A
-  // file that ends inside a record loads its whole records and shows a
-  // warning with their count. FileName := path, Changes := 0.
+  // Replaces the table by the entries of the file; the header's magic is not
+  // read (the caller checks it), but a file shorter than a header is refused,
+  // and so is a damaged one (lx::LxDictDamaged with the reason and the
+  // record: cut inside a record, count or checksum not matching the header's,
+  // a record no writer makes). A whole file whose keys the engine refuses
+  // (a duplicate, an empty key) loads with a warning, to be mended here.
+  // FileName := path, Changes := 0.
   virtual void LoadDictionary(const std::string& path);
   virtual void ResetChanges();
   // True when the caller may go on; asks about unsaved changes first.
@@ -91,8 +95,9 @@ class TdmData {
   virtual void ImportContext(const std::string& path);
   // Adds the entries of another dictionary file not present yet (same context
   // and same source text, blanks around it ignored), logs each, shows a
-  // summary and adds the number added to Changes. A truncated file is merged
-  // like a load reads it, with the warning in the log and after the summary.
+  // summary and adds the number added to Changes. A damaged file is refused
+  // as a load refuses it, before anything is added or logged; faulty keys
+  // are warned about after the summary.
   virtual void MergeDictionary(const std::string& path);
 
   void FillContexts();

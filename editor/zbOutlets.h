@@ -43,7 +43,7 @@ class TdmOutlets {
   // An information box without owner window.
   virtual void ShowInformation(std::string_view caption, std::string_view text) = 0;
   // A warning box: something the user should know that did not stop the
-  // command (a dictionary file that ends inside a record). Windows without a
+  // command (a loaded file whose keys the engine refuses). Windows without a
   // warning box of their own show it as information.
   virtual void ShowWarning(std::string_view caption, std::string_view text) {
     ShowInformation(caption, text);

@@ -293,10 +293,27 @@ void TLxCaser::DecideByNeighbours(std::string_view text) {
                             static_cast<std::uint8_t>(end - start)};
     start = end;
   }
+  KeepGenerations(text);
   if (cases == (kSmall | kCapital))
     KeepWritersCase(text);
   else
     LowerJoinsAndParticles(text);
+}
+
+void TLxCaser::KeepGenerations(std::string_view text) {
+  // A Roman numeral after a name is its generation, written in capitals
+  // (Louis XIV); not in an address, nor a word the lists write otherwise
+  // or a given name (Vi).
+  if (text.empty() || IsDigit(text[0])) return;
+  for (int i = 1; i < wordCount_; ++i) {
+    const char first = UpCase(text[words_[i].start]);
+    if (words_[i].size < 2 || (first != 'I' && first != 'V' && first != 'X')) continue;
+    const std::string_view w = WithoutTrailingMark(text.substr(words_[i].start, words_[i].size));
+    if (!IsGenerationNumeral(w) || HasListedForm(w) || IsGivenName(w)) continue;
+    Str255 upper(w);
+    for (char& c : upper) c = UpCase(c);
+    Keep(i, upper);
+  }
 }
 
 void TLxCaser::Keep(int i, std::string_view form) {

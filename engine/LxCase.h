@@ -157,6 +157,8 @@ class TLxCaser : public TLxBaseParser {
   // (Velasquez y Garcia) and the particles after a given name (Miguel de
   // Icaza, Joao da Silva do Amaral) in small letters.
   void LowerJoinsAndParticles(std::string_view text);
+  // A Roman numeral after another word keeps its capitals (Louis XIV).
+  void KeepGenerations(std::string_view text);
   void Keep(int i, std::string_view form);
   bool IsGivenName(std::string_view w);
   // Whether a list of the converter gives w a written form.

@@ -15,6 +15,7 @@ void TLxCityStParser::PrepareSource() {
   Zip4.clear();
   Zip.clear();
   ZipOk = false;
+  ZipZeroRestored = false;
   TLxBaseParser::PrepareSource();
 }
 
@@ -201,8 +202,31 @@ void TLxCityStParser::ExtractState() {
     if (LookupState(StateAbbr)) TakeFoundState();
     Source.DeleteWord(n);
   }
-  if (Extended()) ExtractLeadingState();
+  if (Extended()) {
+    ExtractLeadingState();
+    RestoreZipZero();
+  }
   City = Source.GetText();
+}
+
+void TLxCityStParser::RestoreZipZero() {
+  // BOSTON MA 2108: four digits alone where the ZIP belongs were read as a
+  // ZIP+4. With a leading zero they are a ZIP of the state (ranges from
+  // 00501 up are New England, New Jersey, Puerto Rico and the Virgin
+  // Islands); elsewhere they stay as they are.
+  // HARTFORD CT 6103-1234 lost it before a ZIP+4, read as 6103- and 1234.
+  const bool beforeZip4 = Zip.size() == 5 && Zip.view().back() == '-';
+  if ((!Zip.empty() && !beforeZip4) || Zip4.size() != 4 || StateAbbr.empty() ||
+      !LookupState(StateAbbr))
+    return;
+  char digits[5] = {'0'};
+  std::copy_n((beforeZip4 ? Zip.view() : Zip4.view()).data(), 4, digits + 1);
+  const std::string_view zip(digits, 5);
+  if (!IsAllDigits(zip) || !ZipInRange(*StateLookup->FoundState(), zip)) return;
+  Zip = zip;
+  if (!beforeZip4) Zip4.clear();
+  SetZipOk(true);
+  ZipZeroRestored = true;
 }
 
 }  // namespace lx

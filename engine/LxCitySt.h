@@ -11,8 +11,10 @@
 // Under the extended rules commas and periods separate words (a period
 // between single letters joins them: N.Y.), a trailing USA or US is dropped,
 // a state name of up to four words is found written together in context 1501
-// (NEWYORK), a state written first counts when the ZIP is one of its, and
-// words with accents are looked up with the accents folded.
+// (NEWYORK), a state written first counts when the ZIP is one of its, a ZIP
+// of four digits after a state whose ranges hold it with a leading zero gets
+// the zero back (ZipZeroRestored), and words with accents are looked up with
+// the accents folded.
 //
 // A new dictionary path follows the reload contract of TLxBaseParser: the
 // lookups are built aside, and a path that fails to load leaves the old ones.
@@ -55,6 +57,10 @@ class TLxCityStParser : public TLxBaseParser {
   ShortString<4> Zip4;
   bool ZipOk = false;
   TLxFips Fips;
+  // Extended rules: the ZIP was written with four digits (a spreadsheet
+  // drops the leading zero: BOSTON MA 2108) and got its zero back, because
+  // the state's ranges hold it so. Front ends report it as a flag.
+  bool ZipZeroRestored = false;
 
  protected:
   void PrepareSource() override;
@@ -75,6 +81,7 @@ class TLxCityStParser : public TLxBaseParser {
   void DropCountry();
   bool ExtractStateName();
   void ExtractLeadingState();
+  void RestoreZipZero();
 
   bool LookupState(std::string_view abbr);
   void TakeFoundState();

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <unordered_map>
 
 #include "LxConst.h"
+#include "LxUtils.h"
 
 namespace lx {
 
@@ -16,6 +18,9 @@ namespace {
 
 // Records come in blocks of this many, read straight into the reader's buffer.
 constexpr std::size_t kBlockBytes = 512 * kDictRecordSize;
+// Where the header keeps the record count and the checksum of the records.
+constexpr std::size_t kCountOffset = 16;
+constexpr std::size_t kChecksumOffset = 20;
 constexpr double kUnixEpochDayCount = 25569.0;  // 1 January 1970
 constexpr double kFirstDayCount = -693593.0;    // 1 January 0001
 constexpr double kLastDayCount = 2958466.0;     // 1 January 10000
@@ -191,12 +196,20 @@ void TLxDictReader::SeekRecords() {
   records_read_ = 0;
 }
 
-TLxDictHeader TLxDictReader::ReadHeader() {
+TLxDictHeader TLxDictReader::ReadHeader(bool checkMagic) {
   TLxDictHeader h;
-  h.FormatFlag = CheckHeader(file_.get(), path_);
   unsigned char raw[kDictHeaderSize] = {};
-  if (ReadAt(file_.get(), 0, raw, kDictHeaderSize) >= 16 && std::memcmp(raw, "LXC", 3) == 0)
+  if (checkMagic)
+    h.FormatFlag = CheckHeader(file_.get(), path_);
+  else if (ReadAt(file_.get(), 3, raw, 1) == 1)
+    h.FormatFlag = raw[0];
+  if (ReadAt(file_.get(), 0, raw, kDictHeaderSize) == kDictHeaderSize &&
+      std::memcmp(raw, "LXC", 3) == 0) {
     h.SavedAt = GetLE<double>(raw + 8);
+    h.RecordCount = GetLE<std::uint32_t>(raw + kCountOffset);
+    h.Checksum = GetLE<std::uint32_t>(raw + kChecksumOffset);
+    h.HasChecks = h.RecordCount != 0 || h.Checksum != 0;
+  }
   at_records_ = false;
   return h;
 }
@@ -253,12 +266,144 @@ std::uint64_t TLxDictReader::TrailingBytes() {
   return static_cast<std::uint64_t>(size - kDictHeaderSize) % kDictRecordSize;
 }
 
+namespace {
+
+constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
+  std::array<std::uint32_t, 256> table{};
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    std::uint32_t c = i;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[i] = c;
+  }
+  return table;
+}();
+
+bool IsFlag(std::uint8_t b) {
+  return b <= 1;
+}
+
+bool KnownContext(std::int32_t id) {
+  return FindContext(id) != nullptr || id == ctxProvinces;
+}
+
+// The first fault of one record as stored, or an empty reason; inKey tells
+// a fault of the active key from one of the record's structure.
+std::string RecordFault(const unsigned char* bytes, TLxDictRecord& record, bool& inKey) {
+  inKey = false;
+  const std::int32_t context = StoredContextId(bytes);
+  if (!KnownContext(context)) return "context id " + std::to_string(context) + " is unknown";
+  for (auto [offset, name] : {std::pair{4, "exception"}, {5, "active"}, {137, "hidden"}})
+    if (!IsFlag(bytes[offset]))
+      return std::string(name) + " flag is " + std::to_string(bytes[offset]) + ", not 0 or 1";
+  if (!StoredActive(bytes)) return {};
+  DecodeRecord(*reinterpret_cast<const unsigned char(*)[kDictRecordSize]>(bytes), record);
+  UnscrambleRecord(record);
+  const std::string_view key = record.SourceText();
+  inKey = true;
+  if (key.empty()) return "the key is empty";
+  for (const char c : key) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) return "the key holds the control byte " + std::to_string(b);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::uint32_t Crc32(const unsigned char* bytes, std::size_t size, std::uint32_t crc) {
+  crc = ~crc;
+  for (std::size_t i = 0; i < size; ++i) crc = kCrcTable[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
+
+namespace {
+
+TLxDictVerdict Verify(const std::string& path, std::size_t maxFaults, bool checkMagic) {
+  TLxDictVerdict verdict;
+  TLxDictReader reader(path);
+  const TLxDictHeader header = reader.ReadHeader(checkMagic);
+  verdict.HasChecks = header.HasChecks;
+  const auto full = [&] { return maxFaults != 0 && verdict.Faults.size() >= maxFaults; };
+  const auto fault = [&](std::uint64_t record, std::string reason, bool inKey = false) {
+    verdict.Faults.push_back({record, std::move(reason), inKey});
+  };
+  // Per context, the folded active keys and the record each came from.
+  std::unordered_map<std::string, std::uint64_t> keys;
+  std::uint32_t crc = 0;
+  TLxDictRecord record;
+  while (const unsigned char* bytes = reader.NextBytes()) {
+    const std::uint64_t number = reader.RecordsRead();
+    crc = Crc32(bytes, kDictRecordSize, crc);
+    if (full()) continue;  // counted and summed still, for the count below
+    bool inKey = false;
+    if (std::string reason = RecordFault(bytes, record, inKey); !reason.empty()) {
+      fault(number, std::move(reason), inKey);
+      continue;
+    }
+    if (!StoredActive(bytes)) continue;
+    std::string folded(4 + record.SourceText().size(), '\0');
+    std::memcpy(folded.data(), bytes, 4);
+    std::transform(record.SourceText().begin(), record.SourceText().end(), folded.begin() + 4,
+                   UpCase);
+    const auto [it, fresh] = keys.emplace(std::move(folded), number);
+    if (!fresh)
+      fault(number,
+            "the key \"" + std::string(record.SourceText()) + "\" of context " +
+                std::to_string(record.ContextId) + " is the key of record " +
+                std::to_string(it->second) + " already",
+            true);
+  }
+  verdict.Records = reader.RecordsRead();
+  const auto trailing = reader.TrailingBytes();
+  if (!full() && trailing > 0)
+    fault(verdict.Records + 1, "the file ends inside it (" + std::to_string(trailing) + " of " +
+                                   std::to_string(kDictRecordSize) + " bytes)");
+  if (!full() && header.HasChecks && header.RecordCount != verdict.Records) {
+    if (header.RecordCount > verdict.Records)
+      fault(verdict.Records + 1, "missing: the header says " + std::to_string(header.RecordCount) +
+                                     " records, the file holds " + std::to_string(verdict.Records));
+    else
+      fault(std::uint64_t{header.RecordCount} + 1,
+            "beyond the " + std::to_string(header.RecordCount) + " records the header says");
+  } else if (!full() && header.HasChecks && header.Checksum != crc) {
+    fault(0, "the records do not match the checksum in the header");
+  }
+  return verdict;
+}
+
+}  // namespace
+
+TLxDictVerdict VerifyDictionary(const std::string& path, std::size_t maxFaults) {
+  return Verify(path, maxFaults, true);
+}
+
+TLxDictVerdict VerifyRecords(const std::string& path, std::size_t maxFaults) {
+  return Verify(path, maxFaults, false);
+}
+
+std::string DamageMessage(const std::string& path, const TLxDictFault& fault) {
+  std::string msg = path + " is damaged: ";
+  if (fault.Record != 0) msg += "record " + std::to_string(fault.Record) + ": ";
+  return msg + fault.Reason;
+}
+
+LxDictDamaged::LxDictDamaged(const std::string& path, TLxDictFault fault)
+    : LxError(DamageMessage(path, fault)), fault_(std::move(fault)) {}
+
+TLxDictVerdict RequireSoundDictionary(const std::string& path, TLxDamaged policy) {
+  TLxDictVerdict verdict = VerifyDictionary(path, 1);
+  if (!verdict.Sound() && policy == TLxDamaged::Refuse)
+    throw LxDictDamaged(path, verdict.Faults.front());
+  return verdict;
+}
+
 void WriteDictionary(const std::string& path, std::span<const TLxDictRecord> records,
                      double savedAt, std::uint8_t formatFlag) {
-  TLxFileWriter out(path);
-  unsigned char header[kDictHeaderSize] = {'L', 'X', 'C', formatFlag};
-  PutLE<double>(header + 8, savedAt);
-  out.Write({reinterpret_cast<const char*>(header), kDictHeaderSize});
+  if (records.size() > UINT32_MAX)
+    throw LxError("Cannot write file \"" + path + "\": too many records");
+  // The records first, so that the header can carry their count and checksum.
+  std::string body;
+  body.reserve(records.size() * kDictRecordSize);
   unsigned char bytes[kDictRecordSize];
   for (const TLxDictRecord& in : records) {
     TLxDictRecord r;  // zero-filled: nothing but the texts reaches the file
@@ -272,8 +417,16 @@ void WriteDictionary(const std::string& path, std::span<const TLxDictRecord> rec
     r.Hidden = in.Hidden;
     ScrambleRecord(r);
     EncodeRecord(r, bytes);
-    out.Write({reinterpret_cast<const char*>(bytes), kDictRecordSize});
+    body.append(reinterpret_cast<const char*>(bytes), kDictRecordSize);
   }
+  unsigned char header[kDictHeaderSize] = {'L', 'X', 'C', formatFlag};
+  PutLE<double>(header + 8, savedAt);
+  PutLE<std::uint32_t>(header + kCountOffset, static_cast<std::uint32_t>(records.size()));
+  PutLE<std::uint32_t>(header + kChecksumOffset,
+                       Crc32(reinterpret_cast<const unsigned char*>(body.data()), body.size()));
+  TLxFileWriter out(path);
+  out.Write({reinterpret_cast<const char*>(header), kDictHeaderSize});
+  out.Write(body);
   out.Commit();
 }
 

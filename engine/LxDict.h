@@ -2,7 +2,10 @@
 // mapping a Source text to a Target text inside a numbered context.
 //
 // Layout (little-endian, packed): header "LXC", format flag, 4 zero bytes,
-// the save moment as a day-count double at offset 8, 16 zero bytes. A second,
+// the save moment as a day-count double at offset 8, the number of records
+// (uint32) at offset 16 and the CRC-32 of the record bytes as stored (uint32)
+// at offset 20, 8 zero bytes. Older files have zeros for count and checksum;
+// readers that know nothing of them ignore them. A second,
 // read-only header layout has three zero bytes and "ZEB" at offset 47 (format
 // flag 0). Records: ContextId (int32), Spec_Case, Active, Source[41],
 // Target[41], Comments[41], Date_Upd (double), Hidden. Source and Target are
@@ -22,6 +25,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "LxFile.h"
 #include "LxTypes.h"
@@ -78,7 +82,14 @@ std::uint8_t CheckDictionary(const std::string& path);
 struct TLxDictHeader {
   std::uint8_t FormatFlag = 0;
   double SavedAt = 0;  // day count; 0 for the second layout
+  // The record count and checksum, when the file was written with them.
+  bool HasChecks = false;
+  std::uint32_t RecordCount = 0;
+  std::uint32_t Checksum = 0;
 };
+
+// CRC-32 (the common polynomial, as zip and PNG use) of bytes, continuing crc.
+std::uint32_t Crc32(const unsigned char* bytes, std::size_t size, std::uint32_t crc = 0);
 
 // Reads the records of a dictionary file in file order, from offset 32 until
 // fewer than 138 bytes remain. The file is open while the reader lives. A file
@@ -94,8 +105,9 @@ class TLxDictReader {
   // The next record's 138 bytes as stored, valid until the next call; null at
   // the end. Lets a caller skip records it has no use for without decoding.
   const unsigned char* NextBytes();
-  // Header of the file; checks it like CheckDictionary.
-  TLxDictHeader ReadHeader();
+  // Header of the file; checks it like CheckDictionary unless checkMagic is
+  // false (the editor's model reads the records whatever the header says).
+  TLxDictHeader ReadHeader(bool checkMagic = true);
   // Bytes after the last whole record (a partial record).
   std::uint64_t TrailingBytes();
 
@@ -126,8 +138,78 @@ class TLxDictReader {
 // <n> whole records read".
 std::string TruncatedMessage(const std::string& path, std::uint64_t records);
 
-// Writes a dictionary file: the header with formatFlag and savedAt, then every
-// record zero-filled and scrambled. The records are given in clear. The file
+// ---- verifying a file before use ----------------------------------------------------
+//
+// A dictionary that was cut, overwritten or appended to still reads: the
+// records before the damage load, and noise reads as records of contexts no
+// lookup knows. Programs verify a file before they use it and refuse a damaged
+// one with the reason and the record. A file is damaged when
+//   - it ends inside a record;
+//   - its header holds a record count and checksum (bytes 16 to 23, written
+//     since these checks exist; zero in older files, which are then verified
+//     without them) and the records do not match them;
+//   - a record has a flag other than 0 or 1 or a context id the engine does
+//     not know (a text filling its field without terminator is no fault: the
+//     readers take its 41 characters);
+//   - an active record's key is empty or holds a control byte, which no word
+//     of an input can match;
+//   - an active key comes twice in one context (ignoring case, as the
+//     look-ups compare): the look-ups would keep the first silently.
+// Keys need not come in order: the look-ups sort what they load.
+
+// One fault: the record it is in (1-based, in file order; 0 for the file as a
+// whole) and the reason.
+struct TLxDictFault {
+  std::uint64_t Record = 0;
+  std::string Reason;
+  // The record is whole but its key is faulty (empty, a control byte, a
+  // duplicate): the editor loads such a file so that the user can mend it.
+  bool InKey = false;
+};
+
+struct TLxDictVerdict {
+  std::vector<TLxDictFault> Faults;  // in file order, at most the number asked for
+  std::uint64_t Records = 0;         // whole records in the file
+  bool HasChecks = false;            // the header holds a record count and checksum
+  bool Sound() const { return Faults.empty(); }
+};
+
+// Reads the whole file and reports its faults, at most maxFaults of them (0:
+// all). Throws like TLxDictReader when the file is no dictionary or cannot be
+// read.
+TLxDictVerdict VerifyDictionary(const std::string& path, std::size_t maxFaults = 1);
+
+// The same, whatever the header's first bytes say (the records alone, and the
+// count and checksum when the header holds them): for the editor's model,
+// whose window checks the header before it loads.
+TLxDictVerdict VerifyRecords(const std::string& path, std::size_t maxFaults = 1);
+
+// "<path> is damaged: record <n>: <reason>" (no record for the whole file).
+std::string DamageMessage(const std::string& path, const TLxDictFault& fault);
+
+// A damaged dictionary refused; what() is DamageMessage of the first fault.
+class LxDictDamaged : public LxError {
+ public:
+  LxDictDamaged(const std::string& path, TLxDictFault fault);
+  const TLxDictFault& Fault() const { return fault_; }
+
+ private:
+  TLxDictFault fault_;
+};
+
+// Whether a program takes a damaged dictionary: refuse it, or (for rescue
+// work, on the user's explicit request) take the records it holds.
+enum class TLxDamaged { Refuse, Allow };
+
+// The gate before a program loads a dictionary: throws LxDictDamaged for a
+// damaged file unless policy is Allow; the verdict then tells the faults so
+// that the program can warn.
+TLxDictVerdict RequireSoundDictionary(const std::string& path,
+                                      TLxDamaged policy = TLxDamaged::Refuse);
+
+// Writes a dictionary file: the header with formatFlag, savedAt, the record
+// count and the checksum of the records, then every record zero-filled and
+// scrambled. The records are given in clear. The file
 // is written through TLxFileWriter: a failure leaves an existing file
 // untouched, and the new file is on disk when the call returns.
 void WriteDictionary(const std::string& path, std::span<const TLxDictRecord> records,

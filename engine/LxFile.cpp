@@ -113,12 +113,29 @@ void RemoveFile(const char* path) {
   unlink(path);
 }
 
+// A link in a sticky world-writable folder (/tmp and its kind) may have been
+// planted by any user to aim a privileged writer at a file of its choice. The
+// kernel's rule for such folders is kept here whatever the system's setting:
+// the link is followed only when the follower or the folder's owner owns it.
+void RequireTrustedLink(const std::string& path, const fs::path& link, uid_t linkOwner) {
+  fs::path dir = link.parent_path();
+  if (dir.empty()) dir = ".";
+  struct stat folder;
+  if (stat(dir.c_str(), &folder) != 0) ThrowFileError("write", path);
+  const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+  if (!shared || linkOwner == geteuid() || linkOwner == folder.st_uid) return;
+  throw LxError("Cannot write file \"" + path + "\": the symbolic link \"" + link.string() +
+                "\" in the shared folder \"" + dir.string() +
+                "\" belongs to another user; it is not followed");
+}
+
 // The file a chain of symlinks ends at (it may not exist yet).
 std::string FollowLinks(const std::string& path) {
   fs::path p(path);
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st;
     if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p.string();
+    RequireTrustedLink(path, p, st.st_uid);
     std::error_code ec;
     const fs::path link = fs::read_symlink(p, ec);
     if (ec) {
@@ -213,7 +230,13 @@ TLxFileWriter::TLxFileWriter(const std::string& path) : path_(path) {
     if (keep_mode_) {
       // The owner only where allowed (root); the mode before any byte is written.
       if (fchown(fd, static_cast<uid_t>(owner_), static_cast<gid_t>(group_)) != 0) errno = 0;
-      fchmod(fd, static_cast<mode_t>(mode_));
+      // Without its mode the replaced file could end up readable by others.
+      if (fchmod(fd, static_cast<mode_t>(mode_)) != 0) {
+        const int err = errno;
+        close(fd);
+        errno = err;
+        Fail("create", temp_);
+      }
     }
     file_ = fdopen(fd, "wb");
 #else
@@ -289,7 +312,13 @@ void RemovePendingTempFiles() noexcept {
 void InstallTempFileCleanup() {
   static std::atomic<bool> installed{false};
   if (installed.exchange(true)) return;
+#ifdef _WIN32
   for (int sig : {SIGINT, SIGTERM}) {
+#else
+  // A closed terminal (HUP), a quit key (QUIT) and a reader gone from a pipe
+  // (PIPE) end the process as surely as INT and TERM do.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+#endif
     // A signal the process was started to ignore stays ignored.
     if (std::signal(sig, OnTerminatingSignal) == SIG_IGN) std::signal(sig, SIG_IGN);
   }

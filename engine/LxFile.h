@@ -9,14 +9,17 @@
 //   by Commit after the file has been synced; the folder is synced after the
 //   rename so that a crash cannot leave an empty file.
 // - A symlink target is followed: the file it points to is replaced and the
-//   link stays a link. A target that is not a regular file (a character
-//   device such as /dev/null, a FIFO) is written directly, never replaced.
+//   link stays a link. In a sticky world-writable folder a link is followed
+//   only when it belongs to the user writing or to the folder's owner;
+//   another user's link there is refused (LxError), as the kernel does. A target that is not a
+//   regular file (a character device such as /dev/null, a FIFO) is written directly, never
+//   replaced.
 // - A replaced file keeps its mode (and, where allowed, its owner). A target
 //   the user may not write, or one without any write permission, is refused
 //   before anything is created.
 // - The temporary file is removed on every failure path, when the writer goes
-//   without a Commit, and on SIGINT or SIGTERM once InstallTempFileCleanup
-//   has run (or a program's own handler calls RemovePendingTempFiles).
+//   without a Commit, and on SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE once
+//   InstallTempFileCleanup has run (or a program's own handler calls RemovePendingTempFiles).
 //
 // Errors throw LxError naming the file and the system's reason, as
 // "Cannot <action> file "<path>": <reason>".
@@ -81,7 +84,8 @@ class TLxFileWriter {
   long owner_ = -1, group_ = -1;
 };
 
-// Installs handlers for SIGINT and SIGTERM that remove the pending temporary
+// Installs handlers for SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE (INT and
+// TERM on Windows) that remove the pending temporary
 // files and then end the process by the signal's default action.
 void InstallTempFileCleanup();
 // Removes every pending temporary file. Async-signal-safe (it only unlinks),

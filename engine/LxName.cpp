@@ -121,11 +121,24 @@ const TLxNameIndex::Entry* TLxNameParser::LookUp(int i) {
 
 const TLxNameIndex::Entry* TLxNameParser::Find(std::string_view w) const {
   const TLxNameIndex::Entry* e = WordIndex->Find(w);
-  if (e != nullptr || !Extended() || !HasAccentedLetter(w)) return e;
-  // JOSÉ is the given name JOSE.
-  Str41 folded;
-  for (char c : w.substr(0, Str41::capacity())) folded += FoldAccent(c);
-  return WordIndex->Find(folded);
+  if (e != nullptr || !Extended()) return e;
+  if (HasAccentedLetter(w)) {
+    // JOSÉ is the given name JOSE.
+    Str41 folded;
+    for (char c : w.substr(0, Str41::capacity())) folded += FoldAccent(c);
+    return WordIndex->Find(folded);
+  }
+  // DE'ANDRE and JA'NAE are the given names DEANDRE and JANAE, as the name
+  // lists write them. After one letter the apostrophe marks a surname
+  // (O'BRIEN, D'ANGELO), which is left as it is.
+  // The marks of the line tell whether it holds an apostrophe at all.
+  if (!quote_marks_) return e;
+  const std::size_t apostrophe = w.find('\'');
+  if (apostrophe == std::string_view::npos || apostrophe < 2) return e;
+  Str41 joined;
+  for (char c : w.substr(0, Str41::capacity()))
+    if (c != '\'') joined += c;
+  return WordIndex->Find(joined);
 }
 
 void TLxNameParser::CreateLookups() {
@@ -218,6 +231,7 @@ bool TLxNameParser::NextRecord() {
 }
 
 void TLxNameParser::Parse() {
+  if (Extended()) BreakWords();
   const std::string_view line = std::string_view(Input).substr(0, TLxSource::kMaxText);
   // The tokenizer keeps a text equal to the new line as it is; only a line
   // it cleans can be taken back from a snapshot below.
@@ -289,6 +303,7 @@ void TLxNameParser::Parse() {
       break;
   }
   if (Extended()) PlaceNicknames();
+  if (Trace != nullptr) FillTrace();
 }
 
 Str255 TLxNameParser::JoinWords(int first, int count) const {

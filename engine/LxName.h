@@ -42,9 +42,11 @@
 #include <string_view>
 
 #include "LxBase.h"
+#include "LxNameTrace.h"
 #include "LxNmFind.h"
 #include "LxSource.h"
 #include "LxTypes.h"
+#include "LxUtils.h"
 
 namespace lx {
 
@@ -147,6 +149,10 @@ class TLxNameParser : public TLxBaseParser {
   char SalutationSuffix = ':';
   Str255 SalutationText = "FRIEND";
 
+  // Explain mode: while set, every parse writes what it did with each word
+  // of its line into *Trace (see LxNameTrace.h). Not owned.
+  TLxNameTrace* Trace = nullptr;
+
   // Order of the parse in progress or last done: 0 natural, 1 reverse.
   std::uint8_t OrderInUse = 0;
 
@@ -196,6 +202,8 @@ class TLxNameParser : public TLxBaseParser {
   void StoreLastName(std::string_view text);
 
   // Extended steps (docs/RULES.md, "Names"); each one acts only when Extended().
+  // Tabs and slashes between names break words; words of symbols alone go.
+  void BreakWords();
   void MarkWords(bool replaced);
   void MarkWordsByText();
   void TakeNicknames();
@@ -211,6 +219,9 @@ class TLxNameParser : public TLxBaseParser {
   int TakeLastWords(int end);
   void TakeMiddleWords(int end);
   bool TakeLastNameBeforeComma();
+  // J.R. SMITH: the first name taken from dotted initials keeps its first
+  // letter; the others open the middle name.
+  void SplitDottedFirstName(bool dotted);
   Str255 FindSuffixes();
   void SplitCoupleTitles();
   void AddCouplePartner();
@@ -220,6 +231,8 @@ class TLxNameParser : public TLxBaseParser {
   int PhraseFrom(int i, std::uint8_t c);
   int PhraseTo(int i, std::uint8_t c);
   TLxNameRec& Current() { return names_[name_count_ - 1]; }
+  // Explain mode: the trace of the parse just done (LxNameExplain.cpp).
+  void FillTrace();
   // Starts the next record; false when all five are in use.
   bool NextRecord();
 
@@ -318,8 +331,19 @@ class TLxNameParser : public TLxBaseParser {
   bool IsJob(std::string_view w) { return Is(kJob, w); }
   bool IsLn2(std::string_view w) { return Is(kLn2, w); }
   bool IsCareOfWord(std::string_view w) { return Is(kCareOf, w); }
-  // Extended: dotted initials (J.R.) are neither a suffix nor a particle.
-  bool IsSuffixAt(int i) { return IsAt(kSuffix, i) && !Marked(i, kDottedInitials); }
+  // Extended: dotted initials (J.R.) are neither a suffix nor a particle; a
+  // Roman numeral past the listed ones (XIV) is a generation.
+  bool IsSuffixAt(int i) {
+    return (IsAt(kSuffix, i) || IsGenerationAt(i)) && !Marked(i, kDottedInitials);
+  }
+  // A Roman numeral (II to XXXIX) that the dictionary knows as nothing else.
+  bool IsGenerationAt(int i) {
+    const std::string_view w = Word(i);
+    if (w.size() < 2 || (w[0] != 'I' && w[0] != 'V' && w[0] != 'X')) return false;
+    const TLxNameIndex::Entry* e = At(i);
+    return (e == nullptr || (e->contexts & (kGiven | kTitle | kLn2 | kFirm | kJob)) == 0) &&
+           IsGenerationNumeral(w);
+  }
   bool IsParticleAt(int i) { return IsAt(kLn2, i) && !Marked(i, kDottedInitials); }
   // Words first..first+count-1 joined with one blank.
   Str255 JoinWords(int first, int count) const;

@@ -14,6 +14,92 @@ namespace lx {
 
 using namespace name_text;
 
+namespace {
+
+// What a byte means to BreakWords: a tab or a slash may break a word, a
+// symbol is no letter of a name (emoji arrive as ?), and a letter keeps a
+// name in the line.
+enum : std::uint8_t { kBreaking = 1, kSymbol = 2 };
+// The ASCII bytes of either kind, few enough for the library's fast search.
+constexpr const char* kBreakingAscii = "\t/?*@$%^|=+<>!#";
+constexpr std::array<std::uint8_t, 256> kBreakClass = [] {
+  std::array<std::uint8_t, 256> t{};
+  t['\t'] = kBreaking;
+  t['/'] = kBreaking;
+  for (char c : std::string_view(kBreakingAscii).substr(2))
+    t[static_cast<unsigned char>(c)] = kSymbol;
+  // Above 127 every byte but the accented letters and the curly quotes
+  // (which may open a nickname) is a symbol.
+  for (int b = 0x80; b < 0x100; ++b)
+    if (!IsAccentedLetter(static_cast<char>(b)) && (b < 0x91 || b > 0x94)) t[b] = kSymbol;
+  return t;
+}();
+
+}  // namespace
+
+void TLxNameParser::BreakWords() {
+  // Emoji and symbols reach the engine as bytes of no letter (an emoji is
+  // the ? its conversion to the code page left): such a word is no name
+  // part and goes, when the line has a name left. A tab separates words as a
+  // blank does, and so does a slash between two names (JOHN/MARY), but not
+  // the slash of C/O or of a designation with a one-letter part (OTR/L).
+  // Input keeps its length, so the walk over the raw line that marks the
+  // words still fits.
+  char* const text = Input.data();
+  const std::size_t n = std::min<std::size_t>(Input.size(), TLxSource::kMaxText);
+  // Most lines hold none of these bytes: a library search for the ASCII
+  // ones and a look at eight bytes at a time for those above 127 answer.
+  // The walk below ends at a NUL as this search does.
+  const std::size_t first = std::strcspn(text, kBreakingAscii);
+  if ((first >= n || text[first] == '\0') && !AnyHighByte(std::string_view(text, n))) return;
+  std::uint8_t seen = 0;
+  for (std::size_t p = 0; p < n && text[p] != '\0'; ++p)
+    seen |= kBreakClass[static_cast<unsigned char>(text[p])];
+  if (seen == 0) return;
+  const auto letters = [&](std::size_t from, int step) {
+    int count = 0;
+    for (auto p = static_cast<std::ptrdiff_t>(from);
+         p >= 0 && static_cast<std::size_t>(p) < n && IsLatinLetter(text[p]); p += step)
+      ++count;
+    return count;
+  };
+  bool letter = false;
+  for (std::size_t p = 0; p < n; ++p) {
+    letter = letter || IsLatinLetter(text[p]);
+    if (text[p] == '\t') text[p] = ' ';
+    if (text[p] == '/' && p > 0 && letters(p - 1, -1) >= 2 && letters(p + 1, 1) >= 2) text[p] = ' ';
+  }
+  // A line without a letter is left whole: its ? words may be the letters
+  // of another script, and dropping them would leave no name at all.
+  if ((seen & kSymbol) == 0 || !letter) return;
+  for (std::size_t start = 0; start < n;) {
+    while (start < n && text[start] == ' ') ++start;
+    std::size_t end = start;
+    bool symbols = true;
+    for (; end < n && text[end] != ' '; ++end)
+      symbols = symbols && (kBreakClass[static_cast<unsigned char>(text[end])] & kSymbol) != 0;
+    if (end > start && symbols) std::fill(text + start, text + end, ' ');
+    start = end;
+  }
+}
+
+void TLxNameParser::SplitDottedFirstName(bool dotted) {
+  TLxNameRec& rec = Current();
+  if (!dotted || rec.First.size() < 2) return;
+  Str255 middle;
+  for (std::size_t k = 1; k < rec.First.size(); ++k) {
+    if (!middle.empty()) middle += ' ';
+    middle += rec.First[k];
+  }
+  Str255 joined;
+  AppendJoined(joined, middle, rec.Middle);
+  rec.Middle = joined;
+  rec.First.truncate(1);
+  // An initial tells no gender; the title may still tell it.
+  rec.Gender = 'U';
+  rec.GenderLevel = '9';
+}
+
 void TLxNameParser::MarkWords(bool replaced) {
   static constexpr CharSet kOpeningMarks("\"'([\x91\x93");
   const std::string_view input = std::string_view(Input).substr(0, TLxSource::kMaxText);
@@ -190,9 +276,16 @@ bool TLxNameParser::CommaMakesReverse() {
   for (int i = 1; i <= Words() && comma == 0; ++i)
     if (Marked(i, kCommaAfter)) comma = i;
   if (comma == 0) return false;
-  // JOHN DOE, JR, CLU and ACME TOOLS, INC stay in natural order.
-  for (int i = comma + 1; i <= Words(); ++i) {
+  // JOHN DOE, JR, CLU and ACME TOOLS, INC stay in natural order, and so does
+  // MARY SMITH, PH D: a professional title of several words counts whole.
+  for (int i = comma + 1; i <= Words();) {
+    const int phrase = PhraseFrom(i, kJob);
+    if (phrase > 0) {
+      i += phrase;
+      continue;
+    }
     if (!(IsSuffixAt(i) || IsAt(kJob, i) || (CheckFirms && IsAt(kFirm, i)))) return true;
+    ++i;
   }
   return false;
 }

@@ -219,10 +219,12 @@ void TLxNameParser::ParseNaturalName() {
     if (Extended() && (TakeTitleAndOneWord(end) || TakeParticleLastName(end))) {
       cur.NameResult = nrNameLast;
     } else {
+      const bool dotted = Extended() && Words() > 0 && Marked(1, kDottedInitials);
       TakeFirstName();
       if (Words() > 0 || cur.Gender != 'U' || CheckCompoundNames) {
         if (Extended()) {
           TakeMiddleWords(TakeLastWords(end - 1));
+          SplitDottedFirstName(dotted);
         } else {
           TakeMiddleName();
           TakeLastName();
@@ -252,9 +254,11 @@ void TLxNameParser::ParseReverseName() {
   rec.Suffix = Extended() ? FindSuffixes() : FindSuffix();
   rec.ProfTitle = FindProfTitles();
   if (!(Extended() && TakeLastNameBeforeComma())) TakeLastName();
+  const bool dotted = Extended() && Words() > 0 && Marked(1, kDottedInitials);
   TakeFirstName();
   if (Extended()) {
     TakeMiddleWords(NameEnd(1));
+    SplitDottedFirstName(dotted);
   } else {
     TakeMiddleName();
   }

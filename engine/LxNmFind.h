@@ -129,6 +129,8 @@ class TLxNameIndex {
   void Add(TLxSimpleSearch& lookup, std::uint8_t contextBit);
   // The entry of word, or nullptr when no lookup holds it.
   const Entry* Find(std::string_view word) const;
+  // The key an entry was made for, as the lookup holds it.
+  std::string_view KeyOf(const Entry& e) const { return keys_[e.key - 1]; }
 
  private:
   std::vector<std::string_view> keys_;

@@ -119,4 +119,29 @@ Str255 ProperCase(std::string_view s) {
   return r;
 }
 
+bool IsGenerationNumeral(std::string_view w) {
+  if (w.size() < 2 || w.size() > 8) return false;
+  // Tens (X up to three times), then units in their one written form:
+  // IX, IV, or V followed by up to three I.
+  std::size_t p = 0;
+  const auto is = [&](char c) { return p < w.size() && UpCase(w[p]) == c; };
+  int tens = 0;
+  for (; tens < 3 && is('X'); ++tens) ++p;
+  int units = 0;
+  if (is('I') && p + 1 < w.size() && (UpCase(w[p + 1]) == 'X' || UpCase(w[p + 1]) == 'V')) {
+    units = UpCase(w[p + 1]) == 'X' ? 9 : 4;
+    p += 2;
+  } else {
+    if (is('V')) {
+      ++p;
+      units = 5;
+    }
+    for (int ones = 0; ones < 3 && is('I'); ++ones) {
+      ++p;
+      ++units;
+    }
+  }
+  return p == w.size() && 10 * tens + units >= 2;
+}
+
 }  // namespace lx

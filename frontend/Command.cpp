@@ -7,6 +7,7 @@
 #include "ColumnChoice.h"
 #include "Dictionary.h"
 #include "KindJob.h"
+#include "LxEscape.h"
 
 namespace lxfront {
 
@@ -56,10 +57,11 @@ int RunCommand(Kind kind, const std::string& dictionary, const Settings& setting
   }
   run.delimiter = d[0];
   try {
-    for (const std::string& w : CheckDictionary(dictionary, c.allowTruncated))
-      err << program << ": warning: " << w << "\n";
+    for (const std::string& w : CheckDictionary(dictionary, c.allowDamaged))
+      err << program << ": warning: " << lx::TerminalSafe(w)
+          << "; used as it is (--allow-damaged)\n";
   } catch (const std::exception& e) {
-    err << program << ": " << e.what() << "\n";
+    err << program << ": " << lx::TerminalSafe(e.what()) << "\n";
     return kExitFailed;
   }
   return RunParse(MakeJobKind(kind, dictionary, settings), run, out, err);

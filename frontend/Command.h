@@ -17,7 +17,7 @@ struct CommandOptions {
   std::string onError = "fail";  // fail or skip
   std::string fields;            // comma list
   std::string delimiter = ",";   // one character, "\t" or "tab"
-  bool allowTruncated = false;   // parse with a dictionary cut short
+  bool allowDamaged = false;     // parse with a damaged dictionary's whole records
 };
 
 // Runs kind over the inputs with settings and the dictionary at path; returns

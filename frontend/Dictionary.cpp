@@ -7,26 +7,14 @@
 
 namespace lxfront {
 
-namespace fs = std::filesystem;
-
-std::vector<std::string> CheckDictionary(const std::string& path, bool allowTruncated) {
+std::vector<std::string> CheckDictionary(const std::string& path, bool allowDamaged) {
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec))
+  if (!std::filesystem::is_regular_file(path, ec))
     throw lx::LxError("dictionary \"" + path + "\" does not exist or is not a file");
-  lx::TLxDictReader reader(path);
-  reader.ReadHeader();
+  const lx::TLxDictVerdict verdict = lx::RequireSoundDictionary(
+      path, allowDamaged ? lx::TLxDamaged::Allow : lx::TLxDamaged::Refuse);
   std::vector<std::string> warnings;
-  // Records have one size, so the file's size tells without reading them.
-  if (reader.TrailingBytes() > 0) {
-    const std::uintmax_t size = fs::file_size(path);
-    const std::string message =
-        lx::TruncatedMessage(path, (size - lx::kDictHeaderSize) / lx::kDictRecordSize);
-    if (!allowTruncated)
-      throw lx::LxError(message +
-                        "; a copy cut short loses the words of its last records "
-                        "(allow it explicitly to parse with the whole records)");
-    warnings.push_back(message);
-  }
+  if (!verdict.Sound()) warnings.push_back(lx::DamageMessage(path, verdict.Faults.front()));
   return warnings;
 }
 

@@ -31,7 +31,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 bool PeekFirstRecord(ChunkReader& chunks, InputFormat format, char delimiter, InputRecord& rec) {
   std::string text;
   if (!chunks.Next(text, 1)) return false;
-  chunks.Unread(text.size());
+  chunks.Unread();
   RecordReader reader(text, format, false, delimiter);
   return reader.Next(rec);
 }

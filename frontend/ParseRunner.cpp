@@ -227,6 +227,7 @@ int RunParse(const JobKind& kind, const RunOptions& o, std::ostream&, std::ostre
             spare.push_back(std::move(batch));
             break;
           }
+          batch->longRecord = reader.EndsInLongRecord();
           submit(std::move(batch));
           progress.Update(bytesBefore + reader.BytesRead(), done);
         }

@@ -11,6 +11,10 @@ namespace {
 
 constexpr std::size_t kChunk = 1 << 16;
 
+std::string TooLong() {
+  return "record longer than " + std::to_string(kMaxRecordBytes) + " bytes";
+}
+
 // Fields pass through unchanged: no blank is trimmed.
 int NeverSpace(unsigned char) {
   return 0;
@@ -58,39 +62,49 @@ void RecordReader::ResetParser() {
   InitParser();
   fields_.clear();
   record_done_ = false;
-  has_nul_ = false;
   record_line_ = 0;
   raw_.clear();
+}
+
+bool RecordReader::Fill() {
+  if (eof_) return false;
+  chunk_len_ = std::fread(chunk_.data(), 1, chunk_.size(), file_);
+  chunk_pos_ = 0;
+  bytes_read_ += chunk_len_;
+  if (chunk_len_ < chunk_.size()) {
+    if (std::ferror(file_))
+      throw std::runtime_error(std::string("read error: ") + std::strerror(errno));
+    eof_ = true;
+  }
+  return chunk_len_ > 0;
 }
 
 bool RecordReader::NextLine(std::string& line) {
   line.clear();
   bool any = false;
-  while (true) {
-    if (chunk_pos_ == chunk_len_) {
-      if (eof_) break;
-      chunk_len_ = std::fread(chunk_.data(), 1, chunk_.size(), file_);
-      chunk_pos_ = 0;
-      bytes_read_ += chunk_len_;
-      if (chunk_len_ < chunk_.size()) {
-        if (std::ferror(file_))
-          throw std::runtime_error(std::string("read error: ") + std::strerror(errno));
-        eof_ = true;
-      }
-      if (chunk_len_ == 0) break;
+  while (chunk_pos_ < chunk_len_ || Fill()) {
+    const char* start = data_ + chunk_pos_;
+    const std::size_t left = chunk_len_ - chunk_pos_;
+    const auto* nl = static_cast<const char*>(std::memchr(start, '\n', left));
+    const std::size_t n = nl ? static_cast<std::size_t>(nl - start) : left;
+    if (skip_line_) {  // the rest of a line cut before
+      chunk_pos_ += nl ? n + 1 : n;
+      skip_line_ = !nl;
+      continue;
     }
     any = true;
-    const char* start = data_ + chunk_pos_;
-    const auto* nl = static_cast<const char*>(std::memchr(start, '\n', chunk_len_ - chunk_pos_));
-    if (nl) {
-      line.append(start, nl);
-      chunk_pos_ += static_cast<std::size_t>(nl - start) + 1;
+    // Past the cap the line is over-long whatever follows: it is handed on at
+    // once, cut, and its rest skipped by the next call.
+    const std::size_t room = kLineCap + 1 - line.size();
+    if (n > room || (n == room && !nl)) {
+      line.append(start, room);
+      chunk_pos_ += room;
+      skip_line_ = true;
       break;
     }
-    line.append(start, chunk_len_ - chunk_pos_);
-    chunk_pos_ = chunk_len_;
-    // Keep reading to find the line's end, but hold no more than the limit.
-    if (line.size() > kMaxRecordBytes) line.resize(kMaxRecordBytes + 1);
+    line.append(start, n);
+    chunk_pos_ += nl ? n + 1 : n;
+    if (nl) break;
   }
   if (!any) return false;
   ++line_;
@@ -104,7 +118,6 @@ bool RecordReader::NextLine(std::string& line) {
 void RecordReader::OnField(void* data, std::size_t length, void* self) {
   auto* r = static_cast<RecordReader*>(self);
   const char* text = data ? static_cast<const char*>(data) : "";
-  if (std::memchr(text, '\0', length)) r->has_nul_ = true;
   r->fields_.emplace_back(text, length);
 }
 
@@ -132,8 +145,6 @@ bool RecordReader::Next(InputRecord& record) {
     if (text.size() > kMaxRecordBytes)
       throw RecordError(line_, "line longer than " + std::to_string(kMaxRecordBytes) + " bytes",
                         text + "\n");
-    if (text.find('\0') != std::string::npos)
-      throw RecordError(line_, "NUL character in the line", text + "\n");
     if (format_ == InputFormat::Tsv) {
       line_buffer_.swap(text);
       std::size_t n = 0, start = 0;
@@ -157,32 +168,43 @@ bool RecordReader::Next(InputRecord& record) {
   std::string& line = line_buffer_;
   csv_parser* p = parser_.get();
   while (!record_done_) {
-    const bool more = NextLine(line);
+    const bool more = replay_line_ || NextLine(line);
+    replay_line_ = false;
     if (!more) {
       if (record_line_ == 0 && fields_.empty()) return false;
       if (csv_fini(p, OnField, OnRecordEnd, this) != 0) {
         const std::uint64_t at = record_line_;
         std::string raw = std::move(raw_);
         ResetParser();
-        throw RecordError(at, "unterminated quoted field at the end of the input", std::move(raw));
+        throw RecordError(at,
+                          ends_in_long_record_
+                              ? TooLong() + " (an unbalanced quote?)"
+                              : "unterminated quoted field at the end of the input",
+                          std::move(raw));
       }
       break;
     }
     // A blank line between records is no record (inside a quoted field it is text).
     if (record_line_ == 0 && (line.empty() || line == "\r")) continue;
+    // The record's text up to this line's break (a carriage return before it
+    // is part of the break) must stay within the limit.
+    const std::size_t text = raw_.size() + line.size() - (line.ends_with('\r') ? 1 : 0);
+    if (text > kMaxRecordBytes) {
+      if (record_line_ != 0) {
+        // A quoted field runs on past the limit: the record so far is refused
+        // and this line read again as the start of the next one.
+        const std::uint64_t at = record_line_;
+        std::string raw = std::move(raw_);
+        ResetParser();
+        replay_line_ = true;
+        throw RecordError(at, TooLong() + " (an unbalanced quote?)", std::move(raw));
+      }
+      ResetParser();
+      throw RecordError(line_, TooLong(), line + "\n");
+    }
     if (record_line_ == 0) record_line_ = line_;
     line.push_back('\n');
     raw_ += line;
-    if (raw_.size() > kMaxRecordBytes) {
-      const std::uint64_t at = record_line_;
-      std::string raw = std::move(raw_);
-      raw.resize(kMaxRecordBytes);
-      ResetParser();
-      throw RecordError(
-          at,
-          "record longer than " + std::to_string(kMaxRecordBytes) + " bytes (an unbalanced quote?)",
-          std::move(raw));
-    }
     if (csv_parse(p, line.data(), line.size(), OnField, OnRecordEnd, this) != line.size()) {
       const std::string reason = csv_strerror(csv_error(p));
       std::string raw = std::move(raw_);
@@ -194,12 +216,9 @@ bool RecordReader::Next(InputRecord& record) {
   record.fields.swap(fields_);
   std::string raw = std::move(raw_);
   raw_.clear();
-  const bool nul = has_nul_;
   fields_.clear();
   record_done_ = false;
-  has_nul_ = false;
   record_line_ = 0;
-  if (nul) throw RecordError(record.line, "NUL character in a field", std::move(raw));
   if (expected_fields_ && record.fields.size() != expected_fields_)
     throw RecordError(record.line,
                       "expected " + std::to_string(expected_fields_) +
@@ -238,27 +257,46 @@ bool ChunkReader::Fill() {
   return got > 0;
 }
 
-bool ChunkReader::SkipRestOfLine() {
+bool ChunkReader::SkipLongLine() {
+  std::size_t skipped = 0;
   while (true) {
     const char* data = buffer_.data() + pos_;
     const void* nl = std::memchr(data, '\n', buffer_.size() - pos_);
     if (nl) {
       pos_ += static_cast<std::size_t>(static_cast<const char*>(nl) - data) + 1;
+      skipping_ = false;
       return true;
     }
+    skipped += buffer_.size() - pos_;
     pos_ = buffer_.size();
-    if (!Fill()) return false;
+    if (!Fill()) {
+      skipping_ = false;
+      return true;
+    }
+    if (skipped >= kMaxRecordBytes) return false;
   }
 }
 
 bool ChunkReader::Next(std::string& chunk, std::size_t minBytes) {
+  ends_in_long_record_ = false;
+  taken_from_ = pos_;
+  if (skipping_ && !SkipLongLine()) {
+    // More of the line to skip: an empty chunk, so that a caller that stops
+    // at the first fault is not held reading an input without an end.
+    chunk.clear();
+    return true;
+  }
   // Offsets from pos_, which Fill may move.
   std::size_t scan = 0;
   std::size_t cut = 0;        // just past the last record boundary found
   std::size_t lineStart = 0;  // just past the last line break found
+  std::size_t searched = 0;   // lines: how far lineStart is known
   bool inQuotes = false;
+  // CSV: blank lines are no records, so a chunk holds more than them (the
+  // header chunk is the header row, whatever blank lines come first).
+  bool record = !quotes_;
   bool more = true;
-  while (cut == 0 || cut < minBytes) {
+  while (cut == 0 || cut < minBytes || !record) {
     if (pos_ + scan == buffer_.size() && !(more = Fill())) break;
     const char* data = buffer_.data() + pos_;
     const std::size_t end = buffer_.size() - pos_;
@@ -270,35 +308,41 @@ bool ChunkReader::Next(std::string& chunk, std::size_t minBytes) {
         cut = static_cast<std::size_t>(static_cast<const char*>(nl) - data) + 1;
         break;
       }
-      scan = end;
-      if (end - from <= kMaxRecordBytes) continue;
-      const void* last = memrchr(data, '\n', from);
-      lineStart = last ? static_cast<std::size_t>(static_cast<const char*>(last) - data) + 1 : 0;
-      if (end - lineStart <= kMaxRecordBytes) continue;
-      if (lineStart > 0) {
-        cut = lineStart;
-        break;
+      if (from > searched) {
+        if (const void* last = memrchr(data + searched, '\n', from - searched))
+          lineStart = static_cast<std::size_t>(static_cast<const char*>(last) - data) + 1;
       }
-      return CutLongLine(chunk, 0);
+      searched = scan = end;
+      if (end - lineStart <= kLineCap) continue;
+      // A line past the limit: whole lines go first, then the line, cut.
+      if (lineStart > 0) return TakeChunk(chunk, lineStart);
+      return CutLongLine(chunk);
     }
     for (; scan < end; ++scan) {
       const char c = data[scan];
-      if (c == '"') {
-        inQuotes = !inQuotes;
-      } else if (c == '\n') {
+      if (c == '\n') {
         lineStart = scan + 1;
         if (!inQuotes) {
           cut = scan + 1;
-          if (cut >= minBytes) break;
+          if (cut >= minBytes && record) break;
         }
-      } else if (scan - lineStart > kMaxRecordBytes) {
-        // A line without an end: whole records go first, then the line, cut.
-        if (cut > 0) return TakeChunk(chunk, cut);
-        return CutLongLine(chunk, lineStart);
+        continue;
       }
-      // A quote left open this long is a broken record: stop counting quotes,
-      // so that the record reader refuses it and reading goes on after it.
-      if (inQuotes && scan - cut > kMaxRecordBytes) inQuotes = false;
+      if (c != '\r') record = true;
+      if (c == '"') inQuotes = !inQuotes;
+      if (scan - cut < kLineCap) continue;
+      // The record from cut runs past the limit: whole records go first. A
+      // quoted field that runs on over lines ends the chunk at its last line
+      // break, flagged, and a quote stops counting there, so that the record
+      // reader refuses the long record and reading goes on after it; a line
+      // without an end is cut.
+      if (cut > 0) return TakeChunk(chunk, cut);
+      if (lineStart > 0) {
+        TakeChunk(chunk, lineStart);
+        ends_in_long_record_ = true;
+        return true;
+      }
+      return CutLongLine(chunk);
     }
   }
   if (!more) cut = buffer_.size() - pos_;  // the end: the rest, whole or not, is the last chunk
@@ -307,17 +351,25 @@ bool ChunkReader::Next(std::string& chunk, std::size_t minBytes) {
 }
 
 bool ChunkReader::TakeChunk(std::string& chunk, std::size_t n) {
+  taken_from_ = pos_;
   chunk.assign(buffer_, pos_, n);
   pos_ += n;
   return true;
 }
 
-bool ChunkReader::CutLongLine(std::string& chunk, std::size_t lineStart) {
-  // Enough of the line for the record reader to see it is too long.
-  TakeChunk(chunk, lineStart + kMaxRecordBytes + 1);
+bool ChunkReader::CutLongLine(std::string& chunk) {
+  // Enough of the line for the record reader to see it is too long, and its
+  // line break, so that line numbers count on; the rest is skipped later.
+  TakeChunk(chunk, kLineCap + 1);
   chunk += '\n';
-  SkipRestOfLine();
+  skipping_ = true;
   return true;
+}
+
+void ChunkReader::Unread() {
+  pos_ = taken_from_;
+  skipping_ = false;
+  ends_in_long_record_ = false;
 }
 
 }  // namespace lxfront

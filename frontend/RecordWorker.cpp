@@ -47,6 +47,7 @@ void Worker::Process(const JobKind& kind, const RunOptions& o, const Source& sou
   batch.lines = CountLineBreaks(batch.text);
   const InputFormat format = batch.input->format;
   RecordReader reader(batch.text, format, false, o.delimiter);
+  if (batch.longRecord) reader.SetEndsInLongRecord();
   if (format == InputFormat::Csv || format == InputFormat::Tsv) reader.ExpectFields(header.size());
   nlohmann::json object;
   while (true) {
@@ -89,7 +90,7 @@ void Worker::Process(const JobKind& kind, const RunOptions& o, const Source& sou
 void Worker::FindFlags(const JobKind& kind, std::uint8_t textFlags) {
   flags.Clear();
   if (textFlags)
-    for (TextFlag f : {kTextTransliterated, kTextReplaced, kTextInvalidUtf8})
+    for (TextFlag f : kTextFlags)
       if (textFlags & f) flags.Next() = TextFlagName(f);
   const ParseJob::Flags found = job->FindFlags();
   if (found.inputCut) flags.Next() = "truncated:input";

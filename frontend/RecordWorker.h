@@ -36,6 +36,7 @@ struct alignas(64) Batch {
   const Input* input = nullptr;
   std::string text;         // whole records
   std::uint64_t lines = 0;  // line breaks in text
+  bool longRecord = false;  // text ends inside an over-long quoted record
   std::string output;
   std::string rejects;        // skipped records as they stood in the input
   std::vector<Fault> faults;  // why; when faults fail the run, only the first
@@ -51,7 +52,7 @@ struct alignas(64) Batch {
     rejects.clear();
     faults.clear();
     count = lines = 0;
-    done = false;
+    longRecord = done = false;
   }
 };
 

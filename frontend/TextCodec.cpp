@@ -126,8 +126,9 @@ void DecodeUtf8(std::string_view bytes, Text text, Character character, Invalid 
 
 namespace {
 
-// Printable ASCII only (no byte below 0x20 or above 0x7F), eight bytes at a
-// time: the text of nearly every line, which then needs no work at all.
+// Printable ASCII only (no byte below 0x20, a NUL among them, or above 0x7F),
+// eight bytes at a time: the text of nearly every line, which then needs no
+// work at all.
 bool IsPlainAscii(std::string_view s) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
   std::size_t i = 0;
@@ -159,14 +160,18 @@ std::uint8_t ToEngineText(std::string_view utf8, std::string& out) {
     return 0;
   }
   out.clear();
-  if (IsAscii(utf8)) {
-    out.assign(utf8);
-    BreaksToBlanks(out);
-    return 0;
-  }
   std::uint8_t flags = 0;
   DecodeUtf8(
-      utf8, [&](std::string_view ascii) { out += ascii; },
+      utf8,
+      [&](std::string_view ascii) {
+        const std::size_t from = out.size();
+        out += ascii;
+        for (auto it = std::find(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), '\0');
+             it != out.end(); it = std::find(it, out.end(), '\0')) {
+          *it = ' ';
+          flags |= kTextNul;
+        }
+      },
       [&](utf8proc_int32_t cp, std::string_view) {
         if (const unsigned char b = CodePageByte(cp)) {
           out += static_cast<char>(b);
@@ -230,6 +235,8 @@ const char* TextFlagName(TextFlag flag) {
       return "replaced";
     case kTextInvalidUtf8:
       return "invalid_utf8";
+    case kTextNul:
+      return "nul";
   }
   return "";
 }

@@ -1,5 +1,6 @@
-// The dictionary's TSV source: one context file of any content read,
-// checked and, when sound, written back and read again to the same records.
+// The dictionary's TSV source: one context file of any content read and, when
+// sound, built into a file the engine verifies as sound, then written back and
+// read again to the same records.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "DictSource.h"
 #include "FuzzSupport.h"
+#include "LxDict.h"
 
 namespace fs = std::filesystem;
 
@@ -29,8 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   try {
     const lxtool::DictionarySource source = lxtool::ReadDictionarySource(dir, 46000);
-    const lxtool::RecordCheck check = lxtool::CheckRecords(source.records);
-    if (!source.problems.empty() || !check.errors.empty()) return 0;
+    if (!source.problems.empty()) return 0;
+    // Whatever the build takes, the engine takes.
+    static const std::string built = lxfuzz::WriteScratch("", "built.dct");
+    lx::WriteDictionary(built, source.records, 46000);
+    if (!lx::VerifyDictionary(built, 1).Sound()) __builtin_trap();
     fs::create_directories(back);
     if (!lxtool::WriteDictionarySource(source.records, back).empty()) return 0;
     const lxtool::DictionarySource again = lxtool::ReadDictionarySource(back, 46000);

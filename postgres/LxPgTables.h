@@ -1,6 +1,7 @@
-// The extension's options and result columns per parser kind, and the parser
-// set that applies them: the one place that knows the engine's parsers, so
-// that the rest of the extension works from the tables alone.
+// The extension's SQL arguments and result columns per parser kind, made from
+// the front-end layer's tables, and the parser sets that apply them: the one
+// place that reaches the layer, so that the rest of the extension works from
+// these tables alone.
 #pragma once
 
 #include <array>
@@ -11,14 +12,6 @@
 #include <vector>
 
 #include "LxPgParsers.h"
-
-namespace lx {
-class TLxNameParser;
-class TLxAddressParser;
-class TLxCityStParser;
-class TLxCanadianCityParser;
-class TLxCaser;
-}  // namespace lx
 
 namespace lxpg {
 
@@ -33,9 +26,10 @@ class OptionError : public std::runtime_error {
 const std::vector<LxPgColumn>& Columns(LxPgKind kind);
 const std::vector<LxPgOption>& Options(LxPgKind kind);
 
-// The five parsers over one dictionary, each made (and its look-ups loaded)
-// on the first parse of its kind. A failed load leaves that kind unmade, so
-// the next parse tries again.
+// The parsers over one dictionary, each kind's made (and its look-ups
+// loaded) on the first parse of that kind, and one more set of that kind,
+// sharing those look-ups, for each other choice of options. A failed load
+// leaves that kind unmade, so the next parse tries again.
 class ParserSet {
  public:
   explicit ParserSet(std::string path);

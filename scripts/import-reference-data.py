@@ -80,6 +80,37 @@ def yes(value):
     return value == "Y"
 
 
+# The project's own lists (data/dictionary/lists/): complete public tables of
+# titles, post-nominal letters and particles that the reference data lacks,
+# each row with the source it was re-keyed from and its review against the
+# 1990 Census surnames and the SSA given names (README.md there).
+LISTS_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir,
+                         "data", "dictionary", "lists")
+
+
+def read_list(name, report, context):
+    """Rows of a project list; '#' lines are remarks. A row whose review
+    names a collision (a frequent surname, a given name) is left out and
+    reported: such a word at the start or the end of a line is a name more
+    often than a title or a designation."""
+    path = os.path.join(LISTS_DIR, name)
+    with open(path, encoding="utf-8", newline="") as f:
+        lines = [line for line in f.read().split("\n") if line and not line.startswith("#")]
+    columns = lines[0].split("\t")
+    rows = []
+    for number, line in enumerate(lines[1:], start=2):
+        fields = line.split("\t")
+        if len(fields) != len(columns):
+            raise SystemExit(f"lists/{name}: row {number}: expected {len(columns)} fields, "
+                             f"found {len(fields)}")
+        row = dict(zip(columns, fields))
+        if row["review"]:
+            report.skip(context, fields[0], f"lists/{name}: {row['review']}")
+            continue
+        rows.append(row)
+    return rows
+
+
 def given_name_totals(ref_dir):
     return {r["name"]: int(r["male_count"]) + int(r["female_count"])
             for r in read_table(ref_dir, "given_names.tsv")}
@@ -441,6 +472,11 @@ def professional_titles(ref_dir, report):
                for r in read_table(ref_dir, "professional_titles.tsv")]
     for source, target, meaning in PROFESSIONAL_TITLES_ADDED:
         entries.append(Entry(source, target, False, meaning))
+    # The complete tables of credentials, fellowships, orders and
+    # decorations, and the degrees written with blanks between their letters
+    # (PH D, the form Ph. D. takes once its periods are dropped).
+    for r in read_list("post_nominals.tsv", report, "np.srch.prof"):
+        entries.append(Entry(r["title"], ascii_upper(r["written_form"]), False, r["meaning"]))
     return entries
 
 
@@ -466,6 +502,8 @@ def name_particles(ref_dir, report):
         if r["particle"] in PARTICLES_LEFT_OUT:
             report.skip("np.srch.compound_last", r["particle"], PARTICLES_LEFT_OUT[r["particle"]])
             continue
+        entries.append(Entry(r["particle"], ascii_upper(r["written_form"]), False, r["language"]))
+    for r in read_list("particles.tsv", report, "np.srch.compound_last"):
         entries.append(Entry(r["particle"], ascii_upper(r["written_form"]), False, r["language"]))
     return entries
 
@@ -572,6 +610,19 @@ def name_titles(ref_dir, report):
                 known.add(word)
     for title, note in TITLE_PHRASES:
         entries.append(Entry(title, title, False, note + ", phrase"))
+    # The complete tables: every rank of the US and Canadian armed forces,
+    # clergy, nobility, judiciary, offices written with OF or THE, and the
+    # honorifics of other languages. Their phrases are read whole by the
+    # extended rules; their words are not added one by one (OF, THE, HOUSE).
+    for r in read_list("titles.tsv", report, "np.srch.prefix"):
+        title = r["title"]
+        if " " not in title and counts.get(title, 0) >= COMMON_GIVEN_NAME:
+            report.skip("np.srch.prefix", title,
+                        f"common given name ({counts[title]} SSA births)")
+            continue
+        note = r["category"] + (f" {r['gender']}" if r["gender"] else "")
+        entries.append(Entry(title, r["standard"], False,
+                             f"{note}, {r['source']}" + (", phrase" if " " in title else "")))
     return entries
 
 

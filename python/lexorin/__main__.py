@@ -52,7 +52,7 @@ def _arguments():
                          help="write only the parsed columns")
         sub.add_argument("--fields", help="write only these parsed fields, comma-separated")
         sub.add_argument("--dict", help="dictionary file (default: the package's own)")
-        sub.add_argument("--allow-truncated-dictionary", action="store_true",
+        sub.add_argument("--allow-damaged", action="store_true",
                          help="parse with a dictionary file cut short instead of stopping")
         sub.add_argument("--threads", type=int, help="parsing threads (default: the cores)")
         sub.add_argument("--on-error", choices=("fail", "skip"), default="fail",
@@ -82,7 +82,7 @@ def _arguments():
 
 
 _RUN = ("files", "output", "format", "input", "column", "no_header", "delimiter", "prefix",
-        "drop_input", "fields", "allow_truncated_dictionary", "threads", "on_error", "rejects",
+        "drop_input", "fields", "allow_damaged", "threads", "on_error", "rejects",
         "quiet", "stats", "stats_json")
 
 

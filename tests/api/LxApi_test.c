@@ -174,6 +174,31 @@ static void BeforeInit(const char* scratch) {
   CHECK(pLxParseAddr("1 MAIN ST") == -1);
 }
 
+/* A copy of the dictionary cut short by cut bytes. */
+static void WriteCut(const char* dictionary, const char* scratch, long cut) {
+  FILE* in = fopen(dictionary, "rb");
+  FILE* out = fopen(scratch, "wb");
+  fseek(in, 0, SEEK_END);
+  const long size = ftell(in) - cut;
+  fseek(in, 0, SEEK_SET);
+  for (long i = 0; i < size; ++i) fputc(fgetc(in), out);
+  fclose(in);
+  fclose(out);
+}
+
+/* A cut dictionary is refused with the reason, whether the cut falls inside a
+ * record or on a record boundary, and no parsers remain. */
+static void DamagedDictionary(const char* dictionary, const char* scratch) {
+  const long cuts[] = {20, 138, 138 * 3};
+  for (size_t i = 0; i < sizeof cuts / sizeof cuts[0]; ++i) {
+    WriteCut(dictionary, scratch, cuts[i]);
+    CHECK(pLxInitParsers(scratch) == -1);
+    if (!strstr(pLxLastError(), " is damaged: record "))
+      printf("  cut by %ld: last error \"%s\"\n", cuts[i], pLxLastError());
+    CHECK(pLxParseAddr("1 MAIN ST") == -1);
+  }
+}
+
 static void Case(void) {
   CHECK(pLxSetCaseOption(0, -1) == 1);
   EXPECT_TEXT(pLxConvertCase("JOHN DEVRIES", 0, buf), "John DeVries");
@@ -382,6 +407,7 @@ int main(int argc, char** argv) {
 #endif
 
   BeforeInit(argv[3]);
+  DamagedDictionary(argv[2], argv[3]);
   CHECK(pLxInitParsers(argv[2]) == 0);
   CHECK(ErrorIs(kNoParsers));          /* the last failure stays after a success */
   CHECK(pLxInitParsers(argv[2]) == 0); /* a second set replaces the first */

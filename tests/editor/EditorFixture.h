@@ -154,6 +154,16 @@ inline std::string WriteDbf(const lxtest::TempDir& dir, const std::string& name,
   return path;
 }
 
+// The text of the lx::LxError f throws, or "no error".
+inline std::string ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const lx::LxError& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
 inline const std::vector<std::string> kDbfFields = {"Source",    "Context",  "Target",
                                                     "Exception", "Comments", "Active"};
 

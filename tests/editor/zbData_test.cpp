@@ -16,6 +16,7 @@ using lx::LxError;
 using lxtest::TempDir;
 using zeb::TdmAnswer;
 using zebtest::Editor;
+using zebtest::ErrorOf;
 using zebtest::kNow;
 using zebtest::kToday;
 
@@ -156,34 +157,54 @@ TEST(ZebLoadSaveTest, EveryFieldSurvivesALoadAndASave) {
   }
 }
 
-TEST(ZebLoadSaveTest, LoadReadsEveryWholeRecordWhateverTheHeader) {
+TEST(ZebLoadSaveTest, LoadReadsEveryRecordWhateverTheHeaderAndRefusesADamagedFile) {
   TempDir dir;
   const std::string one = RawDictionary({{201, "SMITH", "Smith"}}, "junk");
   struct Case {
     const char* name;
     std::string bytes;
     std::size_t entries;
-    bool truncated;
+    const char* refusal;  // null: loads
   };
   const Case cases[] = {
-      {"header only", std::string(32, '\0'), 0, false},
-      {"any header", one, 1, false},
-      {"partial record at the end", one + std::string(50, 'x'), 1, true},
+      {"header only", std::string(32, '\0'), 0, nullptr},
+      {"any header", one, 1, nullptr},
+      {"partial record at the end", one + std::string(50, 'x'), 0,
+       " is damaged: record 2: the file ends inside it (50 of 138 bytes)"},
+      {"unknown context", RawDictionary({{201, "SMITH", ""}, {4242, "X", ""}}), 0,
+       " is damaged: record 2: context id 4242 is unknown"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Editor ed;
     const std::string path = lxtest::WriteBytes(dir, "d.dct", c.bytes);
+    if (c.refusal) {
+      EXPECT_EQ(ErrorOf([&] { ed.data.LoadDictionary(path); }), path + c.refusal);
+      EXPECT_FALSE(ed.data.IsOpen());
+      continue;
+    }
     ed.data.LoadDictionary(path);
     EXPECT_TRUE(ed.data.IsOpen());
     EXPECT_EQ(ed.data.EntryCount(), c.entries);
     EXPECT_EQ(ed.outlets.statuses.back(), "Records: " + std::to_string(c.entries) + ", Changes: 0");
-    using Warnings = std::vector<std::pair<std::string, std::string>>;
-    Warnings expected;
-    if (c.truncated)
-      expected.emplace_back("Truncated dictionary", path + " is truncated: 1 whole record read");
-    EXPECT_EQ(ed.outlets.warnings, expected);
+    EXPECT_TRUE(ed.outlets.warnings.empty());
   }
+}
+
+// A save writes the record count and checksum that a later load verifies, so
+// that a copy cut on a record boundary is refused too.
+TEST(ZebLoadSaveTest, SavedFileCutOnARecordBoundaryIsRefused) {
+  TempDir dir;
+  Editor ed;
+  ed.data.LoadDictionary(WriteRaw(dir, "in.dct", {{201, "ALPHA", ""}, {201, "BETA", ""}}));
+  const std::string saved = dir.File("saved.dct");
+  ed.data.SaveDictionary(saved);
+  EXPECT_TRUE(lx::VerifyDictionary(saved).HasChecks);
+  const std::string bytes = lxtest::ReadBytes(saved);
+  const std::string cut = lxtest::WriteBytes(dir, "cut.dct", bytes.substr(0, bytes.size() - 138));
+  Editor other;
+  EXPECT_NE(ErrorOf([&] { other.data.LoadDictionary(cut); }).find(" is damaged: record 2: missing"),
+            std::string::npos);
 }
 
 TEST(ZebLoadSaveTest, SaveWritesAllContextsBySourceAndTheViewKeepsItsContext) {
@@ -350,7 +371,7 @@ TEST(ZebFaultTest, FailingLoadKeepsTheDictionaryItHad) {
       {dir.File("missing.dct"), "No such file"},
       {dir.File("folder.dct"), "folder.dct"},  // opens, then fails to read
       {WriteRaw(dir, "wide.dct", {{201, "X", ""}, {201, "Y", ""}, {70000, "Z", ""}}),
-       "Context 70000 of record 3"},
+       "record 3: context id 70000 is unknown"},
       {lxtest::WriteBytes(dir, "short.dct", "LXC"), "is not a valid dictionary"},
   };
   for (const Case& c : cases) {

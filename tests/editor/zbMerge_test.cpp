@@ -10,23 +10,14 @@
 
 namespace {
 
-using lx::LxError;
 using lxtest::FixtureEntry;
 using lxtest::TempDir;
 using zebtest::DbfRow;
 using zebtest::Editor;
+using zebtest::ErrorOf;
 using zebtest::kDbfFields;
 using zebtest::kNow;
 using zebtest::kToday;
-
-std::string ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const LxError& e) {
-    return e.what();
-  }
-  return "no error";
-}
 
 // A loaded dictionary with one unsaved change.
 struct Loaded : Editor {
@@ -109,51 +100,57 @@ TEST(ZebMergeTest, MergingTheDictionaryIntoItselfAddsNothing) {
             "0 of 3 entries have been added to current dictionary");
 }
 
-TEST(ZebMergeTest, FailureKeepsAddedEntriesAndClosesTheLogBlock) {
-  Loaded ed({{201, "SMITH", "Smith"}});
-  const std::string merged = lxtest::WriteFixtureDictionary(
-      ed.dir, {{201, "A", ""}, {201, "B", ""}, {70000, "C", ""}, {201, "D", ""}}, "other.dct");
-  EXPECT_NE(ErrorOf([&] { ed.data.MergeDictionary(merged); }).find("Context 70000 of record 3"),
-            std::string::npos);
-  EXPECT_TRUE(ed.outlets.informations.empty()) << "no summary after an error";
-  EXPECT_EQ(ed.ViewSources(), (std::vector<std::string>{"A", "B", "SMITH"}));
-  EXPECT_EQ(ed.data.Changes(), 3);
-  EXPECT_FALSE(ed.data.Busy());
-  const std::string log = lxtest::ReadBytes(ed.dir.File("main.log"));
-  EXPECT_NE(log.find("] Added 2 entries from dictionary: " + merged + "\r\n" + zeb::kLogSeparator +
-                     "\r\n"),
-            std::string::npos);
-
-  const std::string missing = ed.dir.File("missing.dct");
-  EXPECT_NE(ErrorOf([&] { ed.data.MergeDictionary(missing); }).find(missing), std::string::npos);
-  EXPECT_NE(lxtest::ReadBytes(ed.dir.File("main.log")).find("] Added 0 entries"),
-            std::string::npos);
-
-  Editor closed;
-  EXPECT_NE(ErrorOf([&] { closed.data.MergeDictionary(merged); }), "no error");
-}
-
-TEST(ZebMergeTest, TruncatedFileMergesItsWholeRecordsAndWarns) {
+// A damaged file is refused before anything is added or logged: a merge of
+// the records before the damage would be taken for the whole file.
+TEST(ZebMergeTest, DamagedFileIsRefusedBeforeAnythingIsAdded) {
   Loaded ed({{201, "SMITH", "Smith"}});
   const std::string log = ed.dir.File("main.log");
   lxtest::WriteBytes(ed.dir, "main.log", "earlier merges\r\n");
-  ASSERT_EQ(chmod(log.c_str(), 0600), 0);
   const std::string whole = lxtest::ReadBytes(
       lxtest::WriteFixtureDictionary(ed.dir, {{201, "A", ""}, {201, "B", ""}}, "other.dct"));
-  const std::string merged =
-      lxtest::WriteBytes(ed.dir, "cut.dct", whole.substr(0, whole.size() - 20));
-  ed.data.MergeDictionary(merged);
+  std::string unknown = lxtest::ReadBytes(lxtest::WriteFixtureDictionary(
+      ed.dir, {{201, "A", ""}, {201, "B", ""}, {4242, "C", ""}, {201, "D", ""}}, "unknown.dct"));
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"cut inside a record", whole.substr(0, whole.size() - 20),
+       " is damaged: record 2: the file ends inside it (118 of 138 bytes)"},
+      {"cut on a record boundary", whole.substr(0, whole.size() - 138),
+       " is damaged: record 2: missing: the header says 2 records, the file holds 1"},
+      {"unknown context", unknown, " is damaged: record 3: context id 4242 is unknown"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string merged = lxtest::WriteBytes(ed.dir, "damaged.dct", c.bytes);
+    EXPECT_EQ(ErrorOf([&] { ed.data.MergeDictionary(merged); }), merged + c.reason);
+    EXPECT_EQ(ed.ViewSources(), (std::vector<std::string>{"SMITH"}));
+    EXPECT_EQ(ed.data.Changes(), 1);
+    EXPECT_FALSE(ed.data.Busy());
+    EXPECT_TRUE(ed.outlets.informations.empty());
+    EXPECT_EQ(lxtest::ReadBytes(log), "earlier merges\r\n");
+  }
 
-  EXPECT_EQ(ed.ViewSources(), (std::vector<std::string>{"A", "SMITH"}));
-  const std::string warning = merged + " is truncated: 1 whole record read";
+  const std::string missing = ed.dir.File("missing.dct");
+  EXPECT_NE(ErrorOf([&] { ed.data.MergeDictionary(missing); }).find(missing), std::string::npos);
+  Editor closed;
+  EXPECT_NE(ErrorOf([&] { closed.data.MergeDictionary(ed.path); }), "no error");
+}
+
+// Keys the engine would refuse are the editor's to mend: merged, and warned about.
+TEST(ZebMergeTest, FaultyKeysMergeWithAWarning) {
+  Loaded ed({{201, "SMITH", "Smith"}});
+  const std::string merged = lxtest::WriteFixtureDictionary(
+      ed.dir, {{201, "A", ""}, {201, "a", ""}, {201, "B", ""}}, "dup.dct");
+  ed.data.MergeDictionary(merged);
+  EXPECT_EQ(ed.ViewSources(), (std::vector<std::string>{"A", "B", "SMITH", "a"}));
   ASSERT_EQ(ed.outlets.warnings.size(), 1u);
-  EXPECT_EQ(ed.outlets.warnings[0].second, warning);
-  const std::string text = lxtest::ReadBytes(log);
-  EXPECT_EQ(text.rfind("earlier merges\r\n", 0), 0u) << "the log keeps what it had";
-  EXPECT_NE(text.find(" " + warning + "\r\n"), std::string::npos) << text;
-  struct stat st {};
-  ASSERT_EQ(stat(log.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(ed.outlets.warnings[0].first, zeb::kFaultyKeysCaption);
+  EXPECT_EQ(ed.outlets.warnings[0].second,
+            merged +
+                " is damaged: record 2: the key \"a\" of context 201 is the key of record 1 "
+                "already");
 }
 
 TEST(ZebImportTest, TakesTheSixFieldsInAnyOrderAndSkipsDeletedRows) {
@@ -213,6 +210,18 @@ TEST(ZebImportTest, MissingFieldOrTableIsNamed) {
   }
   const std::string none = ed.dir.File("none.dbf");
   EXPECT_NE(ErrorOf([&] { ed.data.ImportContext(none); }).find(none), std::string::npos);
+}
+
+// A row of a context no reader knows would make the next save a file every
+// reader refuses: the import stops there, keeping the rows before it.
+TEST(ZebImportTest, UnknownContextStopsTheImport) {
+  Loaded ed({{201, "SMITH", "Smith"}});
+  const std::string table = zebtest::WriteDbf(
+      ed.dir, "t.dbf", kDbfFields, {{"JONES", 201, "Jones"}, {"ODD", 100}, {"LATER", 201}});
+  EXPECT_EQ(ErrorOf([&] { ed.data.ImportContext(table); }),
+            "Context 100 of row 2 in \"" + table + "\" is unknown");
+  EXPECT_EQ(ed.ViewSources(), (std::vector<std::string>{"JONES", "SMITH"}));
+  EXPECT_FALSE(ed.data.Busy());
 }
 
 TEST(ZebClearTest, ClearsOnlyTheCurrentContextOneChangeEach) {

@@ -602,17 +602,6 @@ TEST_F(AddressParserTest, ANewDictionaryReloadsTheLookupsAndKeepsTheSettings) {
   EXPECT_EQ(p.StreetSuffix, "RUE");
 }
 
-TEST_F(AddressParserTest, NotADictionaryIsRefusedAndAFailedReloadKeepsTheOldLookups) {
-  TempDir dir;
-  const std::string bad = lxtest::WriteBytes(dir, "bad.dct", std::string(64, 'x'));
-  EXPECT_THROW(TLxAddressParser p(bad), lx::LxError);
-
-  TLxAddressParser p(path_);
-  EXPECT_THROW(p.SetDictionaryPath(bad), lx::LxError);
-  p.SetInput("12 MAIN ST");
-  EXPECT_EQ(p.StreetSuffix, "ST");
-}
-
 // The default dictionary: one line through every context it feeds, and the
 // one-pass load gives the lookups what loading each on its own gives.
 TEST(AddressParserDefaultDictionaryTest, ParsesWithTheShippedData) {

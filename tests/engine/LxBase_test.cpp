@@ -137,9 +137,10 @@ struct TwoDictionaries {
       lxtest::WriteFixtureDictionary(dir, {{lx::ctxPrefix, "DR", "Dr."}}, "second.dct"));
 };
 
-// Every parser under the reload contract: a failed reload keeps the old path
-// and lookups working, and the same path set again after the file is fixed
-// loads it.
+// Every parser under the reload contract, the one place it is tested: a file
+// that is no dictionary is refused at construction, a failed reload keeps the
+// old path and lookups working, and the same path set again after the file is
+// fixed loads it.
 TEST(TLxBaseParserTest, FailedReloadKeepsTheOldLookupsAndTheSamePathLoadsOnceFixed) {
   TwoDictionaries d;
   for (const ParserCase& c : kParsers) {
@@ -155,6 +156,7 @@ TEST(TLxBaseParserTest, FailedReloadKeepsTheOldLookupsAndTheSamePathLoadsOnceFix
     auto parser = c.make(d.first, nullptr);
     for (const std::string& bad : {std::string("LXC"), std::string(200, 'x')}) {
       lxtest::WriteBytes(d.dir, "fixed.dct", bad);
+      EXPECT_THROW(c.make(fixed, nullptr), lx::LxError);
       EXPECT_THROW(parser->SetDictionaryPath(fixed), lx::LxError);
       EXPECT_EQ(parser->GetDictionaryPath(), d.first);
       EXPECT_EQ(c.probe(*parser), wantFirst);

@@ -106,13 +106,6 @@ TEST_F(CanadianCityParserTest, ANewDictionaryRebuildsTheTable) {
   EXPECT_EQ(p.GetProvLookup()->List().Count(), 12);
   p.SetInput("IQALUIT NU");
   ExpectLine(p, {"", "IQALUIT NU"});
-
-  // A failed load keeps the table the parser had.
-  EXPECT_THROW(p.SetDictionaryPath(dir.File("missing.dct")), lx::LxError);
-  EXPECT_EQ(p.GetDictionaryPath(), other);
-  EXPECT_EQ(p.GetProvLookup()->List().Count(), 12);
-  p.SetInput("OTTAWA ON K1A 0B1");
-  EXPECT_EQ(p.ProvName, "ONTARIO");
 }
 
 }  // namespace

@@ -167,13 +167,6 @@ TEST_F(CaserTest, ANewDictionaryReplacesTheLists) {
   EXPECT_EQ(caser.ConvertCase("OF THE USA, VT NY", 1), "Of The USA, VT Ny");
   EXPECT_EQ(caser.GetExceptions()->List().Count(), 1);
   EXPECT_EQ(caser.GetLastNames()->List().Count(), 0);
-
-  // A failed load keeps the lists the caser had.
-  EXPECT_THROW(caser.SetDictionaryPath(dir.File("missing.dct")), lx::LxError);
-  EXPECT_EQ(caser.GetDictionaryPath(), other);
-  EXPECT_EQ(caser.ConvertCase("THE USA, MCDONALD VT", 1), "The USA, McDonald VT");
-  caser.SetDictionaryPath(path);
-  EXPECT_EQ(caser.ConvertCase("THE USA, MCDONALD VT", 1), "The Usa, McDonald Vt");
 }
 
 TEST(CaserDefaultDictionaryTest, ConvertsRealLines) {

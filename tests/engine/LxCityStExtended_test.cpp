@@ -72,4 +72,22 @@ TEST(CityLineExtendedTest, AStateWrittenFirstNeedsItsZip) {
   });
 }
 
+TEST(CityLineExtendedTest, AZipThatLostItsLeadingZeroGetsItBack) {
+  Check({
+      {"Boston MA 2108", "BOSTON|MA|MASSACHUSETTS|-2108", "BOSTON|MA|MASSACHUSETTS|02108"},
+      {"Hartford, CT 6103-1234", "HARTFORD|CT|CONNECTICUT|6103--1234",
+       "HARTFORD|CT|CONNECTICUT|06103-1234"},
+      // Risk: only where the state's ranges hold the ZIP with its zero.
+      {"ANYTOWN NY 6789", "ANYTOWN|NY|NEW YORK|-6789", "ANYTOWN|NY|NEW YORK|-6789"},
+      {"Denver CO 8020", "DENVER|CO|COLORADO|-8020", "DENVER|CO|COLORADO|-8020"},
+  });
+  lx::TLxCityStParser parser(LX_DEFAULT_DICTIONARY);
+  parser.Rules = TLxRules::Extended;
+  parser.SetInput("Boston MA 2108");
+  EXPECT_TRUE(parser.ZipZeroRestored);
+  EXPECT_TRUE(parser.ZipOk);
+  parser.SetInput("Boston MA 02108");
+  EXPECT_FALSE(parser.ZipZeroRestored);
+}
+
 }  // namespace

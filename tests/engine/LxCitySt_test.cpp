@@ -138,15 +138,6 @@ TEST_F(CityStParserTest, ANewDictionaryReplacesTheStateTables) {
   ExpectLine(p, {"", "ANYTOWN NEVADA", "", "", "89501"});
   EXPECT_EQ(p.GetStateLookup()->List().Count(), 1);
   EXPECT_EQ(p.GetStateConvLookup()->List().Count(), 0);
-
-  // A failed load keeps the tables the parser had.
-  EXPECT_THROW(p.SetDictionaryPath(dir.File("missing.dct")), lx::LxError);
-  EXPECT_EQ(p.GetDictionaryPath(), other);
-  p.SetInput("BURLINGTON VT 05401");
-  ExpectLine(p, {"", "BURLINGTON", "VT", "VERMONT", "05401", "", "50", true});
-  p.SetDictionaryPath(path);
-  p.SetInput("ANYTOWN NY 12345");
-  EXPECT_EQ(p.StateName, "NEW YORK");
 }
 
 TEST(CityStParserDefaultDictionaryTest, ParsesRealLines) {

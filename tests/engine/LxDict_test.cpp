@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -87,7 +89,115 @@ TEST(LxDictTest, WriterZeroFillsEveryField) {
   EXPECT_EQ(record.substr(47 + 3, 38), std::string(38, '\0'));  // Target after "APT"
   EXPECT_EQ(record.substr(88, 41), std::string(41, '\0'));      // empty Comments
   EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0'));
-  EXPECT_EQ(bytes.substr(16, 16), std::string(16, '\0'));
+  EXPECT_EQ(bytes.substr(16, 4), std::string("\x01\0\0\0", 4));  // one record
+  EXPECT_EQ(bytes.substr(24, 8), std::string(8, '\0'));
+  const std::string records = bytes.substr(32);
+  std::uint32_t crc = 0;
+  std::memcpy(&crc, bytes.data() + 20, 4);
+  EXPECT_EQ(crc, lx::Crc32(reinterpret_cast<const unsigned char*>(records.data()), records.size()));
+  EXPECT_EQ(lx::Crc32(reinterpret_cast<const unsigned char*>("123456789"), 9), 0xCBF43926u);
+}
+
+// Builds a file byte by byte: the fixture's records, then a change.
+struct Damage {
+  const char* name;
+  std::function<void(std::string&)> apply;
+  std::uint64_t record;  // of the first fault; 0: the file as a whole
+  const char* reason;    // part of the reason
+};
+
+std::string OldHeader(std::string bytes) {
+  std::fill(bytes.begin() + 16, bytes.begin() + 24, '\0');  // as written before the checks
+  return bytes;
+}
+
+TEST(LxDictTest, VerifyFindsDamageWithTheRecordAndTheReason) {
+  TempDir dir;
+  const std::vector<lxtest::FixtureEntry> entries = {
+      {lx::ctxPrefix, "MR", "MR"},          {lx::ctxPrefix, "MRS", "MRS"},
+      {lx::ctxSuffix, "JR", "JR", 1},       {lx::ctxUnit, "APT", "APT"},
+      {lx::ctxPrefix, "Mr", "X", 0, "", 0},  // an inactive key may repeat an active one
+  };
+  const std::string sound = lxtest::ReadBytes(lxtest::WriteFixtureDictionary(dir, entries));
+  const auto at = [](std::size_t record, std::size_t offset) {
+    return 32 + (record - 1) * 138 + offset;
+  };
+  const auto sourceOf = [&](std::string& b, std::size_t record, std::string text) {
+    TLxDictRecord r;
+    TLxDictRecord::SetField(r.Source, text);
+    lx::ScrambleRecord(r);
+    std::memcpy(b.data() + at(record, 6), r.Source, lx::kDictTextField);
+  };
+  const Damage cases[] = {
+      {"sound", [](std::string&) {}, 0, ""},
+      {"sound, written before the checks", [](std::string& b) { b = OldHeader(b); }, 0, ""},
+      {"cut inside a record", [](std::string& b) { b.resize(b.size() - 20); }, 5,
+       "the file ends inside it (118 of 138 bytes)"},
+      {"cut inside a record, old file",
+       [](std::string& b) { b = OldHeader(b.substr(0, b.size() - 20)); }, 5,
+       "the file ends inside it"},
+      {"cut on a record boundary", [](std::string& b) { b.resize(b.size() - 138); }, 5,
+       "missing: the header says 5 records, the file holds 4"},
+      {"noise appended",
+       [](std::string& b) {
+         std::mt19937 rng(3);
+         for (int i = 0; i < 20000; ++i) b += static_cast<char>(rng());
+       },
+       6, "context id"},
+      {"a whole record appended", [&](std::string& b) { b += b.substr(at(1, 0), 138); }, 6,
+       "the key \"MR\" of context 1001 is the key of record 1 already"},
+      {"a record's bytes changed", [&](std::string& b) { b[at(2, 130)] ^= 1; }, 0,
+       "the records do not match the checksum in the header"},
+      {"unknown context", [&](std::string& b) { b[at(3, 0)] = 0x17; }, 3,
+       "context id 1047 is unknown"},
+      {"flag neither 0 nor 1", [&](std::string& b) { b[at(2, 5)] = 7; }, 2,
+       "active flag is 7, not 0 or 1"},
+      {"duplicate key ignoring case", [&](std::string& b) { sourceOf(b, 2, "mr"); }, 2,
+       "the key \"mr\" of context 1001 is the key of record 1 already"},
+      {"key with a control byte", [&](std::string& b) { sourceOf(b, 4, "A\x1B[2J"); }, 4,
+       "the key holds the control byte 27"},
+      {"empty key", [&](std::string& b) { sourceOf(b, 1, ""); }, 1, "the key is empty"},
+  };
+  for (const Damage& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = sound;
+    c.apply(bytes);
+    // Byte changes of the old-header cases have no checksum to break.
+    const std::string path = lxtest::WriteBytes(dir, "d.dct", bytes);
+    const lx::TLxDictVerdict verdict = lx::VerifyDictionary(path, 0);
+    if (*c.reason == '\0') {
+      EXPECT_TRUE(verdict.Sound()) << lx::DamageMessage(path, verdict.Faults.front());
+      EXPECT_NO_THROW(lx::RequireSoundDictionary(path));
+      continue;
+    }
+    ASSERT_FALSE(verdict.Sound());
+    EXPECT_EQ(verdict.Faults.front().Record, c.record);
+    EXPECT_NE(verdict.Faults.front().Reason.find(c.reason), std::string::npos)
+        << verdict.Faults.front().Reason;
+    try {
+      lx::RequireSoundDictionary(path);
+      ADD_FAILURE() << "a damaged file passed";
+    } catch (const lx::LxDictDamaged& e) {
+      const std::string where =
+          c.record ? "record " + std::to_string(c.record) + ": " : std::string();
+      EXPECT_EQ(std::string(e.what()).rfind(path + " is damaged: " + where, 0), 0u) << e.what();
+    }
+    // The override takes the file and still tells the fault.
+    EXPECT_FALSE(lx::RequireSoundDictionary(path, lx::TLxDamaged::Allow).Sound());
+  }
+}
+
+// A file cut at any offset past the header is caught: inside a record by its
+// length, on a record boundary by the header's count.
+TEST(LxDictTest, EveryCutOfAFileIsCaught) {
+  TempDir dir;
+  std::vector<lxtest::FixtureEntry> entries;
+  for (int i = 0; i < 6; ++i) entries.push_back({lx::ctxFirms, "FIRM" + std::to_string(i), ""});
+  const std::string sound = lxtest::ReadBytes(lxtest::WriteFixtureDictionary(dir, entries));
+  for (std::size_t size = 32; size < sound.size(); ++size) {
+    const std::string path = lxtest::WriteBytes(dir, "cut.dct", sound.substr(0, size));
+    EXPECT_FALSE(lx::VerifyDictionary(path).Sound()) << "cut to " << size << " bytes";
+  }
 }
 
 TEST(LxDictTest, ReaderCountsWholeRecordsAndTellsATruncatedFile) {

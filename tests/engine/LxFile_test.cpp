@@ -1,11 +1,13 @@
 #include "LxFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -99,6 +101,48 @@ TEST(LxFileTest, SymlinkIsFollowedAndStaysALink) {
   EXPECT_EQ(lxtest::ReadBytes(dir.File("real/new.txt")), "dangling.txt");
 }
 
+// Another user's link planted in a sticky world-writable folder must not aim
+// the writer at a file of its choice; a link of the writer's own, or of the
+// folder's owner, is followed as anywhere else.
+TEST(LxFileTest, LinkInStickyFolderIsFollowedOnlyForItsOwnerOrTheFolders) {
+  if (geteuid() != 0) GTEST_SKIP() << "planting another user's link needs root";
+  const uid_t other = 65534;  // nobody
+  struct Case {
+    const char* name;
+    uid_t linkOwner;
+    uid_t folderOwner;
+    bool followed;
+  } const cases[] = {
+      {"own link", 0, 0, true},
+      {"another user's link", other, 0, false},
+      {"the folder owner's link", other, other, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string victim = lxtest::WriteBytes(dir, "victim.txt", "precious");
+    const fs::path shared = dir.path() / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(chown(shared.c_str(), c.folderOwner, 0), 0);
+    const fs::path link = shared / "out.txt";
+    fs::create_symlink(victim, link);
+    ASSERT_EQ(lchown(link.c_str(), c.linkOwner, 0), 0);
+    if (c.followed) {
+      TLxFileWriter out(link.string());
+      out.Write("new");
+      out.Commit();
+      EXPECT_EQ(lxtest::ReadBytes(victim), "new");
+    } else {
+      const std::string error = ErrorOf([&] { TLxFileWriter out(link.string()); });
+      EXPECT_NE(error.find("belongs to another user"), std::string::npos) << error;
+      EXPECT_EQ(lxtest::ReadBytes(victim), "precious");
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 1);
+  }
+}
+
 TEST(LxFileTest, FifoIsWrittenDirectly) {
   TempDir dir;
   const std::string fifo = dir.File("pipe");
@@ -156,10 +200,12 @@ TEST(LxFileTest, FailedWriteRemovesTheTemporaryFile) {
 TEST(LxFileTest, TerminatingSignalRemovesPendingTemporaryFiles) {
   TempDir dir;
   const std::string path = dir.File("out.txt");
-  for (int sig : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(sig);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+    SCOPED_TRACE(strsignal(sig));
     EXPECT_EXIT(
         {
+          const rlimit noCore{};  // QUIT would leave a core file beside the test
+          setrlimit(RLIMIT_CORE, &noCore);
           lx::InstallTempFileCleanup();
           TLxFileWriter out(path);
           out.Write("never committed");

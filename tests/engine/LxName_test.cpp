@@ -551,6 +551,10 @@ std::vector<lxtest::FixtureEntry> ExtendedEntries() {
       {lx::ctxFirms, "AB", "AB"},
       {lx::ctxFirms, "CO", "CO"},
       {lx::ctxFirms, "AND SONS", "AND SONS", 1},
+      {lx::ctxGenders, "JANAE", "2"},
+      {lx::ctxProfTitles, "PH D", "PH D"},
+      {lx::ctxProfTitles, "OTR/L", "OTR/L"},
+      {lx::ctxPrefix, "SPEAKER OF THE HOUSE", "SPEAKER OF THE HOUSE"},
   };
   entries.insert(entries.end(), more.begin(), more.end());
   return entries;
@@ -709,7 +713,7 @@ TEST_F(ExtendedNameRulesTest, ATitleWithOneWordAndALeadingParticleMakeALastName)
 TEST_F(ExtendedNameRulesTest, DottedInitialsAndATrailingLetter) {
   Check({
       {kDetectAll, "SMITH, J.R.", "nrName U9 last=SMITH suffix=JR",
-       "nrName U9 first=JR last=SMITH"},
+       "nrName U9 first=J middle=R last=SMITH"},
       {kDetectAll, "SMITH, JOHN JR.", "nrName M1 first=JOHN last=SMITH suffix=JR",
        "nrName M1 first=JOHN last=SMITH suffix=JR"},
       {kDetect, "ADOLPH D", "nrName U9 first=D last=ADOLPH", "nrName M1 first=ADOLPH last=D"},
@@ -767,6 +771,138 @@ TEST_F(ExtendedNameRulesTest, AccentsFoldAndShortFirmWordsCountOnlyAtTheEnd) {
       {kNatural, "MISS SMITH", "nrNameLast U9 prefix=MISS last=SMITH",
        "nrNameLast F9 prefix=MISS last=SMITH"},
   });
+}
+
+TEST_F(ExtendedNameRulesTest, RomanNumeralsPastTheListAreGenerations) {
+  Check({
+      {kNatural, "JOHN SMITH XIV", "nrName M1 first=JOHN last=SMITH",
+       "nrName M1 first=JOHN last=SMITH suffix=XIV"},
+      {kDetectAll, "SMITH, JOHN XXIII", "nrName M1 first=JOHN last=SMITH",
+       "nrName M1 first=JOHN last=SMITH suffix=XXIII"},
+      {kNatural, "JOHN SMITH III XIV MD", "nrName M1 first=JOHN last=SMITH suffix=III",
+       "nrName M1 first=JOHN last=SMITH suffix=III XIV prof=MD"},
+      // Risk: the last name stays, a lone letter is an initial, and numerals
+      // with L, C, D or M are names (LI, DIX).
+      {kNatural, "JOHN XIV", "nrName M1 first=JOHN last=XIV", "nrName M1 first=JOHN last=XIV"},
+      {kNatural, "JOHN SMITH V", "nrName M1 first=JOHN last=SMITH",
+       "nrName M1 first=JOHN middle=SMITH last=V"},
+      {kNatural, "JOHN SMITH LI", "nrName M1 first=JOHN last=SMITH",
+       "nrName M1 first=JOHN middle=SMITH last=LI"},
+      {kNatural, "JOHN SMITH IIII", "nrName M1 first=JOHN last=SMITH",
+       "nrName M1 first=JOHN middle=SMITH last=IIII"},
+  });
+}
+
+TEST_F(ExtendedNameRulesTest, DottedInitialsRunTogetherAreTwoInitials) {
+  Check({
+      {kNatural, "J.R. SMITH", "nrName U9 first=JR last=SMITH",
+       "nrName U9 first=J middle=R last=SMITH"},
+      {kDetectAll, "SMITH, J.R.", "nrName U9 last=SMITH suffix=JR",
+       "nrName U9 first=J middle=R last=SMITH"},
+      {kNatural, "MR A.B.C. SMITH", "nrName M9 prefix=MR first=ABC last=SMITH",
+       "nrName M9 prefix=MR first=A middle=B C last=SMITH"},
+      // Risk: initials written apart, and a suffix with its period, stay.
+      {kNatural, "J R SMITH", "nrName U9 first=J middle=R last=SMITH",
+       "nrName U9 first=J middle=R last=SMITH"},
+      {kNatural, "JOHN SMITH JR.", "nrName M1 first=JOHN last=SMITH suffix=JR",
+       "nrName M1 first=JOHN last=SMITH suffix=JR"},
+  });
+}
+
+TEST_F(ExtendedNameRulesTest, TabsSlashesAndSymbolsBreakOrLeaveWords) {
+  Check({
+      {kNatural, "JOHN\tSMITH", "nrNameLast U9 last=JOHN\tSMITH",
+       "nrName M1 first=JOHN last=SMITH"},
+      {kNatural, "JOHN/PAUL SMITH", "nrName U9 first=JOHN/PAUL last=SMITH",
+       "nrName M1 first=JOHN middle=PAUL last=SMITH"},
+      {kNatural, "JOHN SMITH ?", "nrName M1 first=JOHN last=SMITH",
+       "nrName M1 first=JOHN last=SMITH"},
+      {kNatural, "JOHN \xA9 SMITH \xAE", "nrName M1 first=JOHN middle=\xA9 last=SMITH",
+       "nrName M1 first=JOHN last=SMITH"},
+      // Risk: the slash of C/O and of a one-letter part stays, and a line
+      // without a letter keeps its words.
+      {kNatural, "MARY SMITH OTR/L", "nrName F2 first=MARY last=SMITH prof=OTR/L",
+       "nrName F2 first=MARY last=SMITH prof=OTR/L"},
+      {{.compound = true},
+       "MARY SMITH C/O JOHN JONES",
+       "nrName F2 first=MARY last=SMITH / nrName M1 careof=C/O first=JOHN last=JONES | DEAR MARY "
+       "AND JOHN:",
+       "nrName F2 first=MARY last=SMITH / nrName M1 careof=C/O first=JOHN last=JONES | DEAR MARY "
+       "AND JOHN:"},
+      {kNatural, "?? ???", "nrName U9 first=?? last=???", "nrName U9 first=?? last=???"},
+      {{.compound = true},
+       "JOHN & MARY SMITH",
+       "nrName M1 first=JOHN last=SMITH / nrName F2 first=MARY last=SMITH | DEAR JOHN AND MARY:",
+       "nrName M1 first=JOHN last=SMITH / nrName F2 first=MARY last=SMITH | DEAR JOHN AND MARY:"},
+  });
+}
+
+TEST_F(ExtendedNameRulesTest, GivenNamesWrittenWithAnApostropheAndPhrasesAfterAComma) {
+  Check({
+      {kNatural, "JA'NAE SMITH", "nrName U9 first=JA'NAE last=SMITH",
+       "nrName F2 first=JA'NAE last=SMITH"},
+      {kDetectAll, "MARY SMITH, PH D", "nrName U9 first=SMITH last=MARY",
+       "nrName F2 first=MARY last=SMITH prof=PH D"},
+      {kNatural, "SPEAKER OF THE HOUSE MARY SMITH", "nrName U9 first=SPEAKER last=OF",
+       "nrName F2 prefix=SPEAKER OF THE HOUSE first=MARY last=SMITH"},
+      // Risk: after one letter the apostrophe is a surname's (D'ANGELO).
+      {kDetect, "D'ANGELO MARY", "nrName F2 first=MARY last=D'ANGELO",
+       "nrName F2 first=MARY last=D'ANGELO"},
+  });
+}
+
+// Explain mode: each word of the line with its look-up and placing, written
+// word:contexts:key:field/record:rule.
+std::string DescribeTrace(const lx::TLxNameTrace& trace) {
+  std::string s;
+  for (int i = 0; i < trace.Count(); ++i) {
+    const lx::TLxNameTraceWord& t = trace.Word(i);
+    if (i > 0) s += " | ";
+    s.append(t.Word.view()).append(":");
+    for (int c = 0; c < t.ContextCount; ++c)
+      s += (c > 0 ? "," : "") + std::to_string(t.Contexts[static_cast<std::size_t>(c)]);
+    s.append(":").append(t.Key.view()).append(":").append(t.Field);
+    if (t.Record > 0) s += "/" + std::to_string(t.Record);
+    s.append(":").append(t.Rule);
+    if (!t.Phrase.empty()) s.append(" (").append(t.Phrase.view()).append(")");
+  }
+  return s;
+}
+
+TEST_F(ExtendedNameRulesTest, ExplainModeTracesEachWord) {
+  lx::TLxNameTrace trace;
+  parser.Trace = &trace;
+  const struct {
+    Options options;
+    lx::TLxRules rules;
+    const char* input;
+    const char* trace;
+  } cases[] = {
+      {kNatural, lx::TLxRules::Extended, "DR JOHN A PAUL SMITH XIV CPA",
+       "DR:1001:DR:prefix/1:titles and phrases | JOHN:701:JOHN:first/1:first name | "
+       "A:::middle/1:every middle word | PAUL:701:PAUL:middle/1:every middle word | "
+       "SMITH:::last/1:whole last name | XIV:::suffix/1:generations in Roman numerals | "
+       "CPA:801:CPA:prof_title/1:end parts"},
+      {kNatural, lx::TLxRules::Strict, "DR JOHN A PAUL SMITH XIV CPA",
+       "DR:1001:DR:prefix/1:title | JOHN:701:JOHN:first/1:first name | "
+       "A:::middle/1:middle name | PAUL:701:PAUL:last/1:last name | SMITH::::not placed | "
+       "XIV::::not placed | CPA:801:CPA::not placed"},
+      {kNatural, lx::TLxRules::Extended, "JOS\xC9 SMITH LEED AP",
+       "JOS\xC9:701:JOSE:first/1:first name | SMITH:::last/1:whole last name | "
+       "LEED:::prof_title/1:end parts (LEED AP) | AP:::prof_title/1:end parts (LEED AP)"},
+      {kNatural, lx::TLxRules::Extended, "J.R. SMITH",
+       "JR:1101:JR:first/1:run-together initials | SMITH:::last/1:whole last name"},
+  };
+  for (const auto& c : cases) {
+    Apply(parser, c.options);
+    parser.Rules = c.rules;
+    parser.SetInput(c.input);
+    EXPECT_EQ(DescribeTrace(trace), c.trace) << c.input;
+  }
+  // Detached, the trace is left as the last parse wrote it.
+  parser.Trace = nullptr;
+  parser.SetInput("MARY SMITH");
+  EXPECT_EQ(trace.Word(0).Word, "JR");
 }
 
 TEST_F(ExtendedNameRulesTest, DetectionSeesTheCareOfPhraseReplaced) {

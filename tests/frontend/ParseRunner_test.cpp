@@ -2,9 +2,12 @@
 // that the tests show input handling, ordering and error policy alone.
 #include "ParseRunner.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -20,8 +23,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using lxtest::TempDir;
 using lxfront::RunOptions;
+using lxtest::TempDir;
 
 // Echoes its input and its length.
 class EchoJob : public lxfront::ParseJob {
@@ -39,8 +42,8 @@ class EchoJob : public lxfront::ParseJob {
 };
 
 const lxfront::JobKind kEcho{"echo", {"echo", "length"}, [](const lxfront::ParseJob*) {
-                              return std::make_unique<EchoJob>();
-                            }};
+                               return std::make_unique<EchoJob>();
+                             }};
 
 struct Result {
   int status;
@@ -103,12 +106,13 @@ TEST(ParseRunnerTest, TextIsConvertedBetweenUtf8AndTheEngineCodePage) {
   RunOptions o;
   o.format = lxfront::OutputFormat::Jsonl;
   o.quiet = true;
-  // A character the code page has, one it lacks, bytes that are not UTF-8,
-  // and a tab.
+  // A character the code page has, one it lacks, bytes that are not UTF-8, a
+  // tab and a NUL (word breaks, never the end of the text).
   const Result r = RunEcho(dir, "in.txt",
                            "QU\xC3\x89"
                            "BEC\n\xE4\xB8\xAD\nSTRA\xDF"
-                           "E\n\"\\\t\n",
+                           "E\n\"\\\t\n" +
+                               std::string("A\0B\n", 4),
                            o);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(
@@ -120,8 +124,20 @@ TEST(ParseRunnerTest, TextIsConvertedBetweenUtf8AndTheEngineCodePage) {
       "{\"input\":\"STRA\xC3\x9F"
       "E\",\"echo\":\"STRA\xC3\x9F"
       "E\",\"length\":\"6\",\"flags\":[\"invalid_utf8\"]}\n"
-      // A tab is a word break to the parsers.
-      "{\"input\":\"\\\"\\\\\\t\",\"echo\":\"\\\"\\\\ \",\"length\":\"3\",\"flags\":[]}\n");
+      "{\"input\":\"\\\"\\\\\\t\",\"echo\":\"\\\"\\\\ \",\"length\":\"3\",\"flags\":[]}\n"
+      "{\"input\":\"A\\u0000B\",\"echo\":\"A B\",\"length\":\"3\",\"flags\":[\"nul\"]}\n");
+}
+
+// Blank lines are no CSV records, before the header too: the header row is
+// the first one with text, and line numbers count the blank lines.
+TEST(ParseRunnerTest, BlankLinesBeforeACsvHeaderAreSkipped) {
+  TempDir dir;
+  RunOptions o;
+  o.failOnError = false;
+  const Result r = RunEcho(dir, "in.csv", "\n\r\nname\nA\n\"B\"x\n", o);
+  EXPECT_EQ(r.status, lxfront::kExitSkipped) << r.err;
+  EXPECT_EQ(r.output, "name,echo,length,flags\nA,A,1,\n");
+  EXPECT_NE(r.err.find("in.csv:5: malformed CSV"), std::string::npos) << r.err;
 }
 
 TEST(ParseRunnerTest, MalformedRecordsFailTheRunOrAreSkippedAndKept) {
@@ -154,10 +170,6 @@ TEST(ParseRunnerTest, RefusalsComeBeforeAnyOutput) {
   EXPECT_NE(r.err.find("no column \"nmae\" (the header has: name, zip)"), std::string::npos)
       << r.err;
   EXPECT_EQ(r.output, "<none>");
-
-  r = RunEcho(dir, "in.txt", std::string("A\nB\0C\n", 6), RunOptions{});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("in.txt:2: NUL character"), std::string::npos) << r.err;
 
   o = RunOptions{};
   o.inputs = {dir.File("missing.txt")};
@@ -259,6 +271,77 @@ TEST(ParseRunnerTest, OverLongRecordsAreRefusedAndReadingGoesOn) {
     EXPECT_NE(r.err.find(c.fault), std::string::npos) << r.err.substr(0, 500);
     EXPECT_TRUE(r.output.starts_with(c.output)) << r.output.substr(0, 200);
   }
+}
+
+// Input without an end through the whole runner, on one thread and on
+// several, with little address space to spare: the run ends with the limit's
+// error at the record's first line (or, skipping, reads on past it), never
+// with growth.
+[[noreturn]] void RunCapped(const std::string& in, const std::string& output, bool skip,
+                            int threads) {
+  RunOptions o;
+  o.inputs = {in};
+  o.output = output;
+  o.threads = threads;
+  o.failOnError = !skip;
+  o.quiet = true;
+  rlimit limit{};
+  getrlimit(RLIMIT_AS, &limit);
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  statm >> pages;
+  // Room for the threads' stacks and a few copies of one record at the limit.
+  limit.rlim_cur = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) +
+                   static_cast<std::size_t>(threads) * (8 << 20) + (48 << 20);
+  setrlimit(RLIMIT_AS, &limit);
+  std::ostringstream out, err;
+  const int status = lxfront::RunParse(kEcho, o, out, err);
+  std::fputs(err.str().c_str(), stderr);
+  std::exit(status);
+}
+
+// A writer process that fills a FIFO with start, then bytes of filler (for
+// ever when bytes is 0), then tail.
+pid_t FillFifo(const std::string& fifo, const std::string& start, char filler, std::size_t bytes,
+               const std::string& tail) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  signal(SIGPIPE, SIG_IGN);
+  const int fd = open(fifo.c_str(), O_WRONLY);
+  const std::string block(1 << 16, filler);
+  auto put = [&](const std::string& s) {
+    if (write(fd, s.data(), s.size()) != static_cast<ssize_t>(s.size())) _exit(0);
+  };
+  put(start);
+  for (std::size_t sent = 0; bytes == 0 || sent < bytes; sent += block.size()) put(block);
+  put(tail);
+  _exit(0);
+}
+
+TEST(ParseRunnerDeathTest, InputWithoutAnEndEndsWithTheLimitNotWithGrowth) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#else
+  TempDir dir;
+  for (const int threads : {1, 3}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    EXPECT_EXIT(RunCapped("/dev/zero", dir.File("out"), false, threads), testing::ExitedWithCode(1),
+                "/dev/zero:1: line longer than 1048576 bytes");
+    const std::string fifo = dir.File("fifo" + std::to_string(threads));
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    pid_t writer = FillFifo(fifo, "A\n", 'x', 0, "");
+    EXPECT_EXIT(RunCapped(fifo, dir.File("out"), false, threads), testing::ExitedWithCode(1),
+                ":2: line longer than 1048576 bytes");
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    // Skipping reads 100 MiB of the line, and the record after it.
+    writer = FillFifo(fifo, "A\n", 'x', 100 << 20, "\nB\n");
+    EXPECT_EXIT({ RunCapped(fifo, dir.File("out"), true, threads); },
+                testing::ExitedWithCode(lxfront::kExitSkipped), "");
+    waitpid(writer, nullptr, 0);
+    EXPECT_EQ(lxtest::ReadBytes(dir.File("out")), "input,echo,length,flags\nA,A,1,\nB,B,1,\n");
+  }
+#endif
 }
 
 TEST(ParseRunnerTest, TablesTakeTheirWidthsFromTheFirstRowsAndCutLongerCells) {

@@ -87,8 +87,13 @@ class Cluster:
             self._as_server_user([os.path.join(self.bindir, "pg_ctl"), "-D", self.data]) +
             [self.dir], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL, start_new_session=True)
-        self.run_tool([os.path.join(self.bindir, "pg_ctl"), "-D", self.data, "-l", self.log, "-w",
-                       "-t", "60", "-o", " ".join(opts), "start"])
+        try:
+            self.run_tool([os.path.join(self.bindir, "pg_ctl"), "-D", self.data, "-l", self.log,
+                           "-w", "-t", "60", "-o", " ".join(opts), "start"])
+        except subprocess.CalledProcessError as e:
+            # Nothing of the project is loaded at start: this is the machine's doing.
+            raise Unavailable(f"the server did not start: {e.stderr.strip()}\n"
+                              f"{self.server_log()[-2000:]}") from e
         return self
 
     def stop(self):

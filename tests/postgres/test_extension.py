@@ -34,11 +34,19 @@ def cluster():
         import psycopg2  # noqa: F401
     except ImportError:
         skip("python3-psycopg2 is not installed")
+    try:
+        folders = [subprocess.run(["pg_config", option], capture_output=True, text=True,
+                                  check=True).stdout.strip()
+                   for option in ("--pkglibdir", "--sharedir")]
+    except (OSError, subprocess.CalledProcessError) as e:
+        skip(f"pg_config cannot be run: {e}")
+    folders[1] = os.path.join(folders[1], "extension")
+    for folder in folders:
+        if not os.access(folder, os.W_OK):
+            skip(f"no right to install into the system's PostgreSQL ({folder})")
     installed = subprocess.run([CMAKE, "--install", str(BUILD), "--component", "postgres"],
                                capture_output=True, text=True)
     if installed.returncode != 0:
-        if "Permission denied" in installed.stderr or "Permission denied" in installed.stdout:
-            skip(f"no right to install into the system's PostgreSQL: {installed.stderr.strip()}")
         pytest.fail(f"cmake --install failed:\n{installed.stdout}\n{installed.stderr}")
     try:
         c = pgcluster.Cluster()
@@ -143,6 +151,8 @@ CASES = [
     ("name", "names.csv", "name", ["--salutation-primary", "first", "--salutation-prefix", "Hi",
                                    "--salutation-suffix", ","],
      {"salutation_primary": "first", "salutation_prefix": "Hi", "salutation_suffix": ","}),
+    ("name", "names.csv", "name", ["--preset", "mailing-list", "--salutation-suffix", ""],
+     {"preset": "mailing-list", "salutation_suffix": ""}),
     ("address", "addresses.csv", "address", [], {}),
     ("address", "addresses.csv", "address", ["--trim", "--complex", "--long-match-code",
                                              "--walk-odd-even"],
@@ -153,9 +163,11 @@ CASES = [
     ("case", "cities.csv", "line", ["--states"], {"states": True}),
 ]
 
-# Text the samples lack: accents, letters outside the code page, an empty line.
+# Lines the samples lack: accents, letters outside the code page, an empty line, lines longer
+# than the parsers read.
 EXTRA_LINES = ["José Müller", "Łukasz Nowak", "Straße 5 Ærø Øst", "", "李 小龙",
-               "John and Mary Smith", "123 Main Street Apt 4 Box 5"]
+               "John and Mary Smith", "123 Main Street Apt 4 Box 5",
+               "Mr John " + "Q " * 150 + "Smith", "12 " + "Long " * 70 + "Street Apt 9"]
 
 
 @pytest.mark.parametrize("rules", ["strict", "extended"])
@@ -217,14 +229,18 @@ def test_null_and_empty_input(db, sql, expected):
 
 @pytest.mark.parametrize("sql,sqlstate,words", [
     ("SELECT * FROM lexorin.parse_name('x', \"order\" => 'sideways')", "22023",
-     ['"order"', "sideways", "natural, reverse, detect"]),
+     ["order", "sideways", "natural, reverse, detect"]),
+    ("SELECT * FROM lexorin.parse_name('x', preset => 'mailing')", "22023",
+     ["preset", "mailing", "mailing-list"]),
+    ("SELECT * FROM lexorin.parse_name('x', salutation_suffix => '::')", "22023",
+     ["salutation_suffix", "one character"]),
     ("SELECT * FROM lexorin.parse_name('x', salutation_primary => 'Sir')", "22023",
      ["salutation_primary", "prefix-last, first, fullname, text"]),
     ("SELECT * FROM lexorin.parse_name('x', salutation_error => 'first')", "22023",
      ["salutation_error", "fullname, text"]),
     ("SET lexorin.rules = 'loose'", "22023", ["lexorin.rules", "extended, strict"]),
     ("SELECT lexorin.parse_address_immutable('x', rules => 'loose')", "22023",
-     ['"rules"', "extended, strict"]),
+     ["rules", "'extended', 'strict'", "loose"]),
     ("SET lexorin.dictionary = ''; SELECT lexorin.parse_city('x')", "22023", ["dictionary"]),
     ("SET lexorin.other = 'x'", "42602", ["lexorin"]),
 ])
@@ -378,6 +394,15 @@ def test_hostile_input_ends_in_a_result_or_an_error(db, rules):
                 assert e.pgcode and not e.pgcode.startswith("XX"), e.pgerror
         db.execute("SELECT pg_backend_pid()")
         assert db.fetchone()[0] == pid
+    # Settings no file could have: a long name, a long path, control characters.
+    for setting in ["D" * (1 << 20), "/" + "d/" * 5000, "de\x01fault", "../default"]:
+        db.execute("SET lexorin.dictionary = %s", (setting,))
+        with pytest.raises(psycopg2.Error) as e:
+            db.execute("SELECT lexorin.proper_case('x')")
+        assert e.value.pgcode in ("58P01", "22023"), e.value.pgerror
+        db.execute("RESET lexorin.dictionary")
+        db.execute("SELECT lexorin.proper_case('JOHN'), pg_backend_pid()")
+        assert db.fetchone() == ("John", pid)
 
 
 def test_a_long_statement_can_be_cancelled(db):

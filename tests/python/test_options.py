@@ -101,10 +101,10 @@ def test_missing_invalid_or_truncated_dictionary_raises_lxs_text(tmp_path):
     cut = tmp_path / "cut.dct"
     with open(lexorin.DEFAULT_DICTIONARY, "rb") as f:
         cut.write_bytes(f.read()[:-50])
-    with pytest.raises(lexorin.DictionaryError, match=f"{cut} is truncated"):
+    with pytest.raises(lexorin.DictionaryError, match=f"{cut} is damaged"):
         lexorin.Parser(cut)
-    with pytest.warns(UserWarning, match=f"{cut} is truncated"):
-        parser = lexorin.Parser(cut, allow_truncated_dictionary=True)
+    with pytest.warns(UserWarning, match=f"{cut} is damaged"):
+        parser = lexorin.Parser(cut, allow_damaged=True)
     assert parser.name("MR JOHN SMITH").names[0].last == "SMITH"
 
 

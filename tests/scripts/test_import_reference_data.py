@@ -61,3 +61,20 @@ def test_failure_part_way_leaves_every_old_file(importer, tmp_path, monkeypatch)
         run(importer, monkeypatch, str(ref), "--out", str(out), "--update-hashes")
     assert (out / "np.srch.care.tsv").read_text() == "old\n"
     assert sorted(os.listdir(out)) == ["np.srch.care.tsv", "np.srch.firms.tsv"]
+
+
+def test_list_rows_with_a_collision_are_left_out_and_reported(importer, tmp_path, monkeypatch):
+    (tmp_path / "titles.tsv").write_text(
+        "# remark\ntitle\tstandard\treview\nCMDRE\tCMDRE\t\nGRAF\tGRAF\tsurname rank 2545\n")
+    monkeypatch.setattr(importer, "LISTS_DIR", str(tmp_path))
+    report = importer.Report()
+    rows = importer.read_list("titles.tsv", report, "np.srch.prefix")
+    assert [r["title"] for r in rows] == ["CMDRE"]
+    assert report.lines == ["np.srch.prefix: left out 'GRAF': lists/titles.tsv: surname rank 2545"]
+
+
+def test_list_rows_must_have_every_field(importer, tmp_path, monkeypatch):
+    (tmp_path / "titles.tsv").write_text("title\tstandard\treview\nCMDRE\tCMDRE\n")
+    monkeypatch.setattr(importer, "LISTS_DIR", str(tmp_path))
+    with pytest.raises(SystemExit, match="expected 3 fields"):
+        importer.read_list("titles.tsv", importer.Report(), "np.srch.prefix")

@@ -13,6 +13,8 @@
 #include "DictSource.h"
 #include "LxApp.h"
 #include "LxConst.h"
+#include "LxDict.h"
+#include "LxEscape.h"
 
 namespace {
 
@@ -142,16 +144,74 @@ TEST(DictDumpTest, BuildOfDumpGivesTheSameBytes) {
                                             "BEC  01"}));
 }
 
-TEST(DictCheckTest, ReportsDuplicateActiveKeysInAFile) {
+// Every fault of a file fails the check with its record and reason, and so
+// does a warning: a script that checks before shipping gets a plain answer.
+TEST(DictCheckTest, EveryFaultOrWarningFailsWithItsRecord) {
   TempDir dir;
-  const std::string path = lxtest::WriteFixtureDictionary(
-      dir, {{lx::ctxPrefix, "MR", "Mr"}, {lx::ctxPrefix, "mr", "x"}, {4242, "A", "B"}});
-  const LxRun r = Lx({"dict", "check", path});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("record 2 (context 1001, \"mr\"): duplicates the active key of record 1"),
-            std::string::npos)
-      << r.err;
-  EXPECT_NE(r.err.find("warning: context 4242 has no name"), std::string::npos) << r.err;
+  const std::string whole = lxtest::ReadBytes(lxtest::WriteFixtureDictionary(
+      dir, {{lx::ctxPrefix, "MR", "Mr"}, {lx::ctxPrefix, "DR", "Dr"}, {lx::ctxSuffix, "JR", "Jr"}},
+      "whole.dct"));
+  std::string flagZero = whole;
+  flagZero[3] = '\0';
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"duplicate key",
+       lxtest::ReadBytes(lxtest::WriteFixtureDictionary(
+           dir, {{lx::ctxPrefix, "MR", "Mr"}, {lx::ctxPrefix, "mr", "x"}, {4242, "A", "B"}})),
+       {"is damaged: record 2: the key \"mr\" of context 1001 is the key of record 1 already",
+        "is damaged: record 3: context id 4242 is unknown", "lx: 2 problem(s)"}},
+      {"cut inside a record",
+       whole.substr(0, whole.size() - 50),
+       {"is damaged: record 3: the file ends inside it (88 of 138 bytes)"}},
+      {"cut on a record boundary",
+       whole.substr(0, whole.size() - 138),
+       {"is damaged: record 3: missing: the header says 3 records, the file holds 2"}},
+      {"noise appended",
+       whole + std::string(20 * 138, '\x5A'),
+       {"is damaged: record 4: context id 1515870810 is unknown"}},
+      {"format flag 0", flagZero, {"warning: format flag is 0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = lxtest::WriteBytes(dir, "d.dct", c.bytes);
+    const LxRun r = Lx({"dict", "check", path});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    for (const std::string& said : c.said)
+      EXPECT_NE(r.err.find(said), std::string::npos) << said << "\n" << r.err;
+  }
+  const LxRun r = Lx({"dict", "check", lxtest::WriteBytes(dir, "ok.dct", whole)});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("ok.dct: ok, 3 records, count and checksum match"), std::string::npos);
+}
+
+// Keys, lines and paths reach the terminal with their control bytes escaped:
+// an ESC sequence that clears the screen and a line break that forges a line
+// come out as text.
+TEST(DictCheckTest, EchoedTextsHaveTheirControlBytesEscaped) {
+  TempDir dir;
+  const fs::path src = dir.path() / "src";
+  fs::create_directories(src);
+  WriteFile(src / "np.srch.prefix.tsv", kHeader + "MR\tMr\t\x1B[2J\rlx: ok\t1\t\t0\n");
+  const LxRun source = Lx({"dict", "check", src.string()});
+  EXPECT_EQ(source.status, 1);
+  EXPECT_EQ(source.err.find('\x1B'), std::string::npos) << source.err;
+  EXPECT_NE(source.err.find("not \"\\x1B[2J\\rlx: ok\""), std::string::npos) << source.err;
+
+  const std::string odd = dir.File("odd\x1B[2J\rname.dct");
+  lxtest::WriteBytes(dir, "odd\x1B[2J\rname.dct", "LXC");
+  for (const char* command : {"check", "info"}) {
+    SCOPED_TRACE(command);
+    const LxRun r = Lx({"dict", command, odd});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.find_first_of("\x1B\r"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("odd\\x1B[2J\\rname.dct is not a valid dictionary"), std::string::npos)
+        << r.err;
+  }
+  EXPECT_EQ(lx::TerminalSafe("a\tb\nc\x7F\xC2\x9B[31m\xC3\xA9"), "a\\tb\\nc\\x7F\\x9B[31m\xC3\xA9");
 }
 
 TEST(LxCommandLineTest, HelpAndUsageErrors) {
@@ -228,36 +288,48 @@ TEST(DictDumpTest, AnImpossibleSaveDateIsShownWithoutABuildMoment) {
   EXPECT_EQ(Lx({"dict", "info", path}).status, 0);
 }
 
-// A file that ends inside a record is read up to it, with a warning that
-// counts the whole records; one shorter than its header is no dictionary.
-TEST(DictDamageTest, TruncatedFilesAreWarnedAboutAndTooShortOnesRefused) {
+// The tools for looking into a damaged file read it up to the damage and say
+// where it is; one shorter than its header is no dictionary.
+TEST(DictDamageTest, DamagedFilesAreReadWithAWarningAndTooShortOnesRefused) {
   TempDir dir;
   const std::string whole = lxtest::WriteFixtureDictionary(
       dir, {{lx::ctxPrefix, "MR", "Mr"}, {lx::ctxPrefix, "DR", "Dr"}, {lx::ctxSuffix, "JR", "Jr"}});
   const std::string bytes = lxtest::ReadBytes(whole);
   const std::string cut = lxtest::WriteBytes(dir, "cut.dct", bytes.substr(0, bytes.size() - 50));
   const std::string tiny = lxtest::WriteBytes(dir, "tiny.dct", bytes.substr(0, 20));
-  const std::string input = lxtest::WriteBytes(dir, "in.txt", "JOHN SMITH\n");
   const std::vector<std::vector<std::string>> commands = {
-      {"dict", "check"},
-      {"dict", "info"},
-      {"name", "--quiet", "--allow-truncated-dictionary", "-o", dir.File("out"), input, "--dict"}};
+      {"dict", "info"}, {"dict", "dump", "-o", dir.File("rescued"), "--force"}};
   for (const auto& command : commands) {
-    SCOPED_TRACE(command.front() + " " + command[1]);
+    SCOPED_TRACE(command[1]);
     std::vector<std::string> args = command;
     args.push_back(cut);
     LxRun r = Lx(args);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("cut.dct is truncated: 2 whole records read"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("warning: " + cut + " is damaged: record 3: the file ends inside it"),
+              std::string::npos)
+        << r.err;
     args.back() = tiny;
     r = Lx(args);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("tiny.dct is not a valid dictionary"), std::string::npos) << r.err;
   }
-  // A parse stops at a dictionary cut short unless told to go on.
-  const LxRun r = Lx({"name", "--quiet", "-o", dir.File("out"), input, "--dict", cut});
+  EXPECT_EQ(lxtest::ReadBytes(dir.File("rescued/np.srch.prefix.tsv")),
+            kHeader + "MR\tMr\t0\t1\t\t0\nDR\tDr\t0\t1\t\t0\n");
+
+  // A parse stops on a damaged dictionary unless told to use it.
+  const std::string input = lxtest::WriteBytes(dir, "in.txt", "DR JOHN SMITH\n");
+  std::vector<std::string> parse = {"name", "--quiet", "-o", dir.File("out.csv"),
+                                    input,  "--dict",  cut};
+  LxRun r = Lx(parse);
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("cut.dct is truncated: 2 whole records read"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(cut + " is damaged: record 3: the file ends inside it"), std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(dir.File("out.csv")));
+  parse.push_back("--allow-damaged");
+  r = Lx(parse);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("warning: " + cut + " is damaged: record 3"), std::string::npos) << r.err;
+  EXPECT_NE(lxtest::ReadBytes(dir.File("out.csv")).find("DR"), std::string::npos);
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# lx stopped by SIGINT or SIGTERM while it writes -o FILE leaves no temporary
-# file behind and FILE as it was.
+# lx stopped by SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE while it writes
+# -o FILE leaves no temporary file behind and FILE as it was.
 #   check_signal_cleanup.sh LX DICTIONARY WORK_DIR
 set -euo pipefail
 set -m  # background jobs keep SIGINT
+ulimit -c 0  # SIGQUIT would leave a core file
 lx=$1 dictionary=$2 work=$3
 rm -rf "$work"
 mkdir -p "$work"
-for signal in INT TERM; do
+for signal in INT TERM HUP QUIT PIPE; do
   echo "old" >"$work/out.csv"
   # Standard input that stays open and empty: lx has created its temporary file and waits.
   fifo=$(mktemp -u)

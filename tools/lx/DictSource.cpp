@@ -5,7 +5,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <set>
 #include <sstream>
 
 #include "LxCodePage.h"
@@ -148,6 +147,17 @@ void ReadSourceFile(const fs::path& file, std::int32_t contextId, double dateUpd
       reader.Fail("source is empty");
       continue;
     }
+    // No word of an input holds a control byte, and the engine refuses such a key.
+    if (const auto c = std::find_if(texts[0].begin(), texts[0].end(),
+                                    [](char ch) {
+                                      const auto b = static_cast<unsigned char>(ch);
+                                      return b < 0x20 || b == 0x7F;
+                                    });
+        c != texts[0].end()) {
+      reader.Fail("source holds the control byte " +
+                  std::to_string(static_cast<unsigned char>(*c)));
+      continue;
+    }
     if (r.Active) {
       const std::string key = FoldedKey(texts[0]);
       if (auto [it, fresh] = firstLine.emplace(key, reader.line); !fresh) {
@@ -191,6 +201,11 @@ DictionarySource ReadDictionarySource(const fs::path& dir, double dateUpd) {
       out.problems.push_back(entry.path().filename().string() +
                              ":1: unknown context (the file name must be a context name such as "
                              "np.srch.genders, or a context id)");
+      continue;
+    }
+    if (!lx::FindContext(*id) && *id != lx::ctxProvinces) {
+      out.problems.push_back(entry.path().filename().string() + ":1: context " +
+                             std::to_string(*id) + " is unknown to the engine");
       continue;
     }
     if (auto [it, fresh] = files.emplace(*id, entry.path()); !fresh) {
@@ -250,36 +265,6 @@ std::vector<std::string> WriteDictionarySource(const std::vector<TLxDictRecord>&
       fs::remove(old);
   }
   return problems;
-}
-
-RecordCheck CheckRecords(const std::vector<TLxDictRecord>& records) {
-  RecordCheck check;
-  std::map<std::pair<std::int32_t, std::string>, std::size_t> active;
-  std::set<std::int32_t> unread;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const TLxDictRecord& r = records[i];
-    const std::string where = "record " + std::to_string(i + 1) + " (context " +
-                              std::to_string(r.ContextId) + ", \"" +
-                              lx::AnsiToUtf8(r.SourceText()) + "\"): ";
-    for (auto [value, name] :
-         {std::pair{r.Spec_Case, "exception"}, {r.Active, "active"}, {r.Hidden, "hidden"}}) {
-      if (value > 1)
-        check.errors.push_back(where + name + " flag is " + std::to_string(value) + ", not 0 or 1");
-    }
-    if (r.SourceText().empty()) check.errors.push_back(where + "source is empty");
-    if (r.SourceText().size() > lx::kDictMaxText)
-      check.errors.push_back(where + "source has no terminator within its field");
-    if (!lx::FindContext(r.ContextId)) unread.insert(r.ContextId);
-    if (!r.Active) continue;
-    auto [it, fresh] = active.emplace(std::pair{r.ContextId, FoldedKey(r.SourceText())}, i + 1);
-    if (!fresh)
-      check.errors.push_back(where + "duplicates the active key of record " +
-                             std::to_string(it->second) + "; the engine drops it");
-  }
-  for (std::int32_t id : unread)
-    check.warnings.push_back("context " + std::to_string(id) +
-                             " has no name; no lookup reads its records");
-  return check;
 }
 
 }  // namespace lxtool

@@ -45,13 +45,4 @@ std::vector<std::string> WriteDictionarySource(const std::vector<lx::TLxDictReco
                                                const std::filesystem::path& dir,
                                                bool replace = false);
 
-// Faults of records read from a dictionary file: flags other than 0/1, empty
-// sources, duplicate active keys (ignoring case) within a context, contexts no
-// lookup reads. Each line says which record (1-based, in file order).
-struct RecordCheck {
-  std::vector<std::string> errors;
-  std::vector<std::string> warnings;
-};
-RecordCheck CheckRecords(const std::vector<lx::TLxDictRecord>& records);
-
 }  // namespace lxtool

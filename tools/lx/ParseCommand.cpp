@@ -12,6 +12,7 @@
 #include "Command.h"
 #include "Kinds.h"
 #include "LxDict.h"
+#include "LxEscape.h"
 #include "LxUtils.h"
 #include "ParseRunner.h"
 
@@ -88,9 +89,9 @@ CLI::App* AddCommon(CLI::App& app, const std::string& name, const std::string& w
                   "--format jsonl, whose records have one fixed shape)");
   cmd->add_option("--dict", c.dict,
                   "dictionary file (default: $LX_DICTIONARY, else the default dictionary)");
-  cmd->add_flag("--allow-truncated-dictionary", c.command.allowTruncated,
-                "parse with a dictionary file that ends inside a record (its whole records), "
-                "instead of stopping");
+  cmd->add_flag("--allow-damaged", c.command.allowDamaged,
+                "use a dictionary that is cut short or damaged (rescue work): its whole records "
+                "load, with a warning, where it is refused otherwise");
   cmd->add_option("--threads", c.command.run.threads,
                   "parsing threads (default: the number of cores)")
       ->check(CLI::Range(1, 256));
@@ -184,7 +185,7 @@ void OnRun(CLI::App* cmd, lxfront::Kind kind, std::shared_ptr<CommonOptions> c,
       try {
         dict = FindDictionary(c->dict);
       } catch (const std::exception& e) {
-        err << "lx: " << e.what() << "\n";
+        err << "lx: " << lx::TerminalSafe(e.what()) << "\n";
         return kExitFailed;
       }
       return lxfront::RunCommand(kind, dict, settings, c->command, out, err);

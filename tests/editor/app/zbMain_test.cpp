@@ -199,6 +199,12 @@ class MainTest : public QObject {
         << QByteArray("LXC\x07", 4) + QByteArray(28 + 138, '\0') << " is not a valid dictionary.";
     QTest::newRow("format flag 0")
         << QByteArray("LXC\x00", 4) + QByteArray(28, '\0') << " is not a valid dictionary.";
+    const std::string whole =
+        lxtest::ReadBytes(lxtest::WriteFixtureDictionary(dir_, kEntries, "whole.dct"));
+    const std::size_t next = (whole.size() - 32) / 138 + 1;
+    QTest::newRow("cut inside a record")
+        << QByteArray::fromStdString(whole + std::string(10, 'x'))
+        << QString(" is damaged: record %1: the file ends inside it (10 of 138 bytes)").arg(next);
   }
   void OpeningWhatIsNoDictionaryKeepsTheCurrentOne() {
     QFETCH(QByteArray, bytes);
@@ -216,20 +222,6 @@ class MainTest : public QObject {
     QCOMPARE(w.dmData().Changes(), 1);
     QCOMPARE(w.GridSources(), QStringList({"MACDONALD", "OBRIEN"}));
     QVERIFY(w.Enabled("aSaveChanges"));
-  }
-
-  void ATruncatedDictionaryOpensWithAWarning() {
-    const std::string cut =
-        lxtest::WriteBytes(dir_, "cut.dct", lxtest::ReadBytes(dict_) + std::string(10, 'x'));
-    ScriptedMain w;
-    w.show();
-    w.answers = {Choose(Q(cut)), Press(QMessageBox::Ok)};
-    w.Action("aOpen")->trigger();
-    QCOMPARE(w.seen.size(), 2);
-    QVERIFY2(w.seen[1].startsWith(Q(std::string(zeb::kTruncatedCaption)) + "|"),
-             qPrintable(w.seen[1]));
-    QCOMPARE(w.dmData().FileName(), cut);
-    QCOMPARE(w.GridSources().size(), 3);
   }
 
   void UnsavedChangesQuestion_data() {
