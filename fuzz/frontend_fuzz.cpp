@@ -183,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [name, value] : settings.Changed()) key.emplace_back(name, value);
   std::unique_ptr<lxfront::ParserSet>& set = sets[key];
   if (!set) {
-    if (sets.size() > 256) {
+    if (sets.size() > 32) {
       sets.clear();
       return 0;
     }
