@@ -133,7 +133,7 @@ bool ReadHeaders(const RunOptions& o, std::vector<Input>& inputs,
       } else if (std::string text; format != InputFormat::Lines && readers[i]->Next(text, 1)) {
         inputs[i].headerLines =
             static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
-        RecordReader reader(text, format, true, o.delimiter);
+        RecordReader reader(text, format, false, o.delimiter);  // its BOM is gone already
         h = reader.ReadHeader();
       } else if (format != InputFormat::Lines) {
         h.clear();

@@ -128,15 +128,15 @@ Reading ReadChunked(const std::string& path, InputFormat format, std::size_t min
   const bool header = format == InputFormat::Csv || format == InputFormat::Tsv;
   if (header) {
     if (!chunks.Next(text, 1)) return out;
-    lxfront::RecordReader reader(text, format);
+    lxfront::RecordReader reader(text, format, false);
     std::vector<std::string> names = reader.ReadHeader();
     fields = names.size();
-    // A header row with a fault: the whole reader reports it the same way.
+    // Whatever else the header chunk holds (blank lines) reads as the whole reader reads it.
     Take(reader, 0, out, nullptr);
     before = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
   }
   while (chunks.Next(text, minBytes)) {
-    lxfront::RecordReader reader(text, format, !header && before == 0);
+    lxfront::RecordReader reader(text, format, false);
     if (chunks.EndsInLongRecord()) reader.SetEndsInLongRecord();
     reader.ExpectFields(fields);
     Take(reader, before, out, nullptr);
@@ -183,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [name, value] : settings.Changed()) key.emplace_back(name, value);
   std::unique_ptr<lxfront::ParserSet>& set = sets[key];
   if (!set) {
-    if (sets.size() > 256) {
+    if (sets.size() > 32) {
       sets.clear();
       return 0;
     }
