@@ -159,8 +159,7 @@ class ParserSet::Impl {
     const std::vector<std::string_view>& values = set.Parse(k, input_);
     int rows = 1;
     if (kind != LXPG_CASE) {
-      for (lxfront::TextFlag f :
-           {lxfront::kTextTransliterated, lxfront::kTextReplaced, lxfront::kTextInvalidUtf8})
+      for (lxfront::TextFlag f : lxfront::kTextFlags)
         if (textFlags & f) Flag(lxfront::TextFlagName(f), false);
       set.FindFlags(k);
       const std::vector<lxfront::Column>& columns = set.Columns(k);

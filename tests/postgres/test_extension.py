@@ -6,10 +6,11 @@ there only, and stopped at the end whatever happens. Where PostgreSQL cannot run
 programs, no 'postgres' user for root, no right to install) the tests are skipped, saying why.
 """
 import csv
+import fcntl
 import json
 import os
-import re
 import subprocess
+import tempfile
 from pathlib import Path
 
 import pytest
@@ -29,7 +30,24 @@ def skip(why):
 
 
 @pytest.fixture(scope="session")
-def cluster():
+def installed():
+    """The extension installed into the system's PostgreSQL, which no other run of these tests
+    (another build on the machine) replaces until this run ends."""
+    try:
+        lock = os.open(os.path.join(tempfile.gettempdir(), "lexorin-postgres-tests.lock"),
+                       os.O_RDONLY | os.O_CREAT, 0o644)
+    except OSError:  # no lock to share: nothing to wait for either
+        yield
+        return
+    try:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        yield
+    finally:
+        os.close(lock)
+
+
+@pytest.fixture(scope="session")
+def cluster(installed):
     try:
         import psycopg2  # noqa: F401
     except ImportError:

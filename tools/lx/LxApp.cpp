@@ -10,6 +10,9 @@
 
 namespace lxtool {
 
+using lxfront::kExitFailed;
+using lxfront::kExitUsage;
+
 int RunLx(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   CLI::App app{
       "lx parses North-American name and address lines with a Lexorin dictionary.\n"
@@ -23,6 +26,20 @@ int RunLx(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   AddParseCommands(app, action, out, err);
   AddDictCommand(app, action, out, err);
 
+  // A mistyped command is named as such, not as an argument nobody expected.
+  if (!args.empty() && !args.front().empty() && args.front().front() != '-') {
+    bool known = false;
+    std::string commands;
+    for (const CLI::App* sub : app.get_subcommands({})) {
+      known = known || sub->get_name() == args.front();
+      commands += (commands.empty() ? "" : ", ") + sub->get_name();
+    }
+    if (!known) {
+      err << "lx: unknown command '" << args.front() << "' (the commands are: " << commands
+          << ")\nRun 'lx --help' for usage.\n";
+      return kExitUsage;
+    }
+  }
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
     app.parse(reversed);
