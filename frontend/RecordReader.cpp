@@ -294,7 +294,8 @@ bool ChunkReader::Next(std::string& chunk, std::size_t minBytes) {
   bool inQuotes = false;
   // CSV: blank lines are no records, so a chunk holds more than them (the
   // header chunk is the header row, whatever blank lines come first).
-  bool record = !quotes_;
+  bool record = !quotes_;  // a record with text lies before cut
+  bool text = false;       // the record under way holds text
   bool more = true;
   while (cut == 0 || cut < minBytes || !record) {
     if (pos_ + scan == buffer_.size() && !(more = Fill())) break;
@@ -324,11 +325,13 @@ bool ChunkReader::Next(std::string& chunk, std::size_t minBytes) {
         lineStart = scan + 1;
         if (!inQuotes) {
           cut = scan + 1;
+          record |= text;
+          text = false;
           if (cut >= minBytes && record) break;
         }
         continue;
       }
-      if (c != '\r') record = true;
+      if (c != '\r') text = true;
       if (c == '"') inQuotes = !inQuotes;
       if (scan - cut < kLineCap) continue;
       // The record from cut runs past the limit: whole records go first. A

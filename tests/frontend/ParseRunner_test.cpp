@@ -134,10 +134,14 @@ TEST(ParseRunnerTest, BlankLinesBeforeACsvHeaderAreSkipped) {
   TempDir dir;
   RunOptions o;
   o.failOnError = false;
-  const Result r = RunEcho(dir, "in.csv", "\n\r\nname\nA\n\"B\"x\n", o);
+  Result r = RunEcho(dir, "in.csv", "\n\r\nname\nA\n\"B\"x\n", o);
   EXPECT_EQ(r.status, lxfront::kExitSkipped) << r.err;
   EXPECT_EQ(r.output, "name,echo,length,flags\nA,A,1,\n");
   EXPECT_NE(r.err.find("in.csv:5: malformed CSV"), std::string::npos) << r.err;
+  // The header row as the last line, without a line break.
+  r = RunEcho(dir, "in.csv", "\n\nname", o);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.output, "name,echo,length,flags\n");
 }
 
 TEST(ParseRunnerTest, MalformedRecordsFailTheRunOrAreSkippedAndKept) {
