@@ -1,5 +1,6 @@
 #include "zbTryIt.h"
 
+#include <QCheckBox>
 #include <QDate>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 
 #include "LxAddr.h"
 #include "LxCanadianCity.h"
@@ -141,6 +143,11 @@ QWidget* TfrmTryIt::BuildOptionsPage() {
   row->addWidget(edDictName, 1);
   row->addWidget(browse);
   layout->addWidget(dictionary);
+  cbExtended = Named(new QCheckBox("&Extended rules"), "cbExtended");
+  cbExtended->setToolTip(
+      "Parse with the extended rules (docs/RULES.md) as lx and Python do by default; "
+      "unchecked, only the library's strict rules");
+  layout->addWidget(cbExtended);
 
   Button2 = Named(new QPushButton("&Refresh"), "Button2");
   Button2->setToolTip("Refresh dictionary changes");
@@ -213,7 +220,16 @@ void TfrmTryIt::edDictNameChange() {
 }
 
 bool TfrmTryIt::RequireParsers() {
-  if (NameParser) return true;
+  if (NameParser) {
+    // The switch is read at every parse, like the other settings.
+    const lx::TLxRules rules =
+        cbExtended->isChecked() ? lx::TLxRules::Extended : lx::TLxRules::Strict;
+    for (lx::TLxBaseParser* p : std::initializer_list<lx::TLxBaseParser*>{
+             NameParser.get(), CityParser.get(), CanadianCityParser.get(), AddressParser.get(),
+             Caser.get()})
+      p->Rules = rules;
+    return true;
+  }
   MsgBar->showMessage("Choose a dictionary on the Options page first");
   return false;
 }

@@ -138,6 +138,9 @@ class TfrmTryIt : public QMainWindow {
   QTabWidget* Pctl = nullptr;
 
   QComboBox* edDictName = nullptr;
+  // Unchecked (the default): the library's strict rules, as LxApi parses;
+  // checked: the extended rules lx and Python apply by default.
+  QCheckBox* cbExtended = nullptr;
   QPushButton* Button2 = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
 

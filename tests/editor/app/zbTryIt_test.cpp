@@ -130,6 +130,22 @@ class TryItTest : public QObject {
     QVERIFY(TakeErrors(form).isEmpty());
   }
 
+  // The bench parses with the library's strict rules unless its switch asks
+  // for the extended rules lx and Python apply; the switch counts at once.
+  void TheRulesAreStrictUnlessExtendedIsChecked() {
+    TfrmTryIt form;
+    SetText(form, "edDictName", LX_DEFAULT_DICTIONARY);
+    auto* extended = Get<QCheckBox>(form, "cbExtended");
+    QVERIFY(!extended->isChecked());
+    // Initials with points: the strict stages join them into one first name.
+    Enter(form, "edInName", "J.R. SMITH");
+    QCOMPARE(Text(form, "edFN"), QString("JR"));
+    extended->setChecked(true);
+    Enter(form, "edInName", "J.R. SMITH");
+    QCOMPARE(Text(form, "edFN"), QString("J"));
+    QVERIFY(TakeErrors(form).isEmpty());
+  }
+
   void TheDictionaryIsRememberedBetweenRuns() {
     {
       TfrmTryIt form;
