@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -164,6 +165,19 @@ QWidget* TfrmTryIt::BuildOptionsPage() {
   infoLayout->addWidget(Memo1);
   layout->addWidget(info, 1);
   return page;
+}
+
+void TfrmTryIt::OfferDictionary(const QString& path) {
+  if (path.isEmpty()) return;
+  const QString current = edDictName->currentText();
+  {
+    const QSignalBlocker blocker(edDictName);
+    const int old = edDictName->findText(path, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (old >= 0) edDictName->removeItem(old);
+    edDictName->insertItem(0, path);
+    edDictName->setEditText(current);
+  }
+  if (current.isEmpty()) edDictName->setEditText(path);
 }
 
 void TfrmTryIt::edDictNameButtonClick() {

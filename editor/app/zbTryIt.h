@@ -51,6 +51,9 @@ class TfrmTryIt : public QMainWindow {
   Q_OBJECT
 
  public:
+  // Puts path (the dictionary open in the main window) first among the
+  // dictionaries offered, and loads it when the bench has none chosen yet.
+  void OfferDictionary(const QString& path);
   explicit TfrmTryIt(QWidget* parent = nullptr);
   ~TfrmTryIt() override;
 

@@ -146,6 +146,24 @@ class TryItTest : public QObject {
     QVERIFY(TakeErrors(form).isEmpty());
   }
 
+  // The main window's dictionary comes first in the bench's list; a bench
+  // with none chosen loads it, one with its own keeps it.
+  void TheMainWindowsDictionaryIsOfferedFirst() {
+    lxtest::TempDir dir;
+    const QString other = QString::fromStdString(GenderDictionary(dir, "other.dct", "2"));
+    TfrmTryIt form;
+    form.OfferDictionary(LX_DEFAULT_DICTIONARY);
+    auto* box = Get<QComboBox>(form, "edDictName");
+    QCOMPARE(box->currentText(), QString(LX_DEFAULT_DICTIONARY));
+    QVERIFY(Get<QPushButton>(form, "btnNameParse")->isEnabled());
+    SetText(form, "edDictName", other);
+    form.OfferDictionary(LX_DEFAULT_DICTIONARY);
+    QCOMPARE(box->currentText(), other);
+    QCOMPARE(box->itemText(0), QString(LX_DEFAULT_DICTIONARY));
+    QCOMPARE(box->findText(LX_DEFAULT_DICTIONARY), 0);
+    QVERIFY(TakeErrors(form).isEmpty());
+  }
+
   void TheDictionaryIsRememberedBetweenRuns() {
     {
       TfrmTryIt form;
