@@ -20,8 +20,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "LxTypes.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -141,6 +144,9 @@ class TfrmTryIt : public QMainWindow {
   QTabWidget* Pctl = nullptr;
 
   QComboBox* edDictName = nullptr;
+  // A salutation as shown: without the zero character an empty suffix leaves.
+  std::string_view ShownSalutation(const lx::Str255& salutation);
+  lx::Str255 ShownSalutation_;
   // Unchecked (the default): the library's strict rules, as LxApi parses;
   // checked: the extended rules lx and Python apply by default.
   QCheckBox* cbExtended = nullptr;
