@@ -88,9 +88,9 @@ bool ResolveColumns(const JobKind& kind, const RunOptions& o, const std::string&
     err << o.program << ": " << lx::TerminalSafe(inputName) << ": which column to parse? "
         << (o.noHeader
                 ? "The input has " + std::to_string(header.size()) + " columns and no header"
-                : std::string(jsonl ? "No member" : "No column") + " is named \"" + lx::TerminalSafe(names.front()) +
-                      "\" (the " + (jsonl ? "first record has" : "header has") + ": " +
-                      Join(header) + ")")
+                : std::string(jsonl ? "No member" : "No column") + " is named \"" +
+                      lx::TerminalSafe(names.front()) + "\" (the " +
+                      (jsonl ? "first record has" : "header has") + ": " + Join(header) + ")")
         << "; choose it with --column\n";
     return false;
   }
@@ -111,8 +111,8 @@ bool ResolveColumns(const JobKind& kind, const RunOptions& o, const std::string&
       continue;
     }
     if (!found) {
-      err << o.program << ": " << lx::TerminalSafe(inputName) << ": no column \"" << lx::TerminalSafe(spec)
-          << "\" (the header has: " << Join(header) << ")\n";
+      err << o.program << ": " << lx::TerminalSafe(inputName) << ": no column \""
+          << lx::TerminalSafe(spec) << "\" (the header has: " << Join(header) << ")\n";
       return false;
     }
     source.columns.push_back(*found);
@@ -125,8 +125,8 @@ bool SelectFields(const std::vector<std::string>& columns, const JobKind& kind, 
   for (const std::string& f : o.fields) {
     const auto it = std::find(columns.begin(), columns.end(), f);
     if (it == columns.end()) {
-      err << o.program << ": no field \"" << lx::TerminalSafe(f) << "\" (the fields of " << kind.name
-          << " are: " << Join(columns) << ")\n";
+      err << o.program << ": no field \"" << lx::TerminalSafe(f) << "\" (the fields of "
+          << kind.name << " are: " << Join(columns) << ")\n";
       return false;
     }
     selected.push_back(static_cast<std::size_t>(it - columns.begin()));

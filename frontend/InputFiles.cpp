@@ -72,14 +72,16 @@ bool OpenInputs(const RunOptions& o, std::vector<Input>& inputs, std::ostream& e
     } else {
       std::error_code ec;
       if (fs::is_directory(name, ec)) {
-        err << o.program << ": cannot open file \"" << lx::TerminalSafe(name) << "\": it is a directory\n";
+        err << o.program << ": cannot open file \"" << lx::TerminalSafe(name)
+            << "\": it is a directory\n";
         CloseInputs(inputs);
         return false;
       }
       const bool gz = name.ends_with(".gz");
       in.file = gz ? OpenGzip(name) : std::fopen(name.c_str(), "rb");
       if (!in.file) {
-        err << o.program << ": cannot open file \"" << lx::TerminalSafe(name) << "\": " << Reason() << "\n";
+        err << o.program << ": cannot open file \"" << lx::TerminalSafe(name) << "\": " << Reason()
+            << "\n";
         CloseInputs(inputs);
         return false;
       }
@@ -140,15 +142,15 @@ bool ReadHeaders(const RunOptions& o, std::vector<Input>& inputs,
         h.clear();
       }
     } catch (const std::exception& e) {
-      err << o.program << ": " << lx::TerminalSafe(inputs[i].name) << ": cannot read the header row: " << lx::TerminalSafe(e.what())
-          << "\n";
+      err << o.program << ": " << lx::TerminalSafe(inputs[i].name)
+          << ": cannot read the header row: " << lx::TerminalSafe(e.what()) << "\n";
       return false;
     }
     if (i == 0) {
       header = h;
     } else if (format != InputFormat::Jsonl && !h.empty() && h != header) {
-      err << o.program << ": " << lx::TerminalSafe(inputs[i].name) << ": its columns differ from those of "
-          << lx::TerminalSafe(inputs.front().name) << "\n";
+      err << o.program << ": " << lx::TerminalSafe(inputs[i].name)
+          << ": its columns differ from those of " << lx::TerminalSafe(inputs.front().name) << "\n";
       return false;
     }
   }

@@ -36,8 +36,8 @@ int RunLx(const std::vector<std::string>& args, std::ostream& out, std::ostream&
       commands += (commands.empty() ? "" : ", ") + sub->get_name();
     }
     if (!known) {
-      err << "lx: unknown command '" << lx::TerminalSafe(args.front()) << "' (the commands are: " << commands
-          << ")\nRun 'lx --help' for usage.\n";
+      err << "lx: unknown command '" << lx::TerminalSafe(args.front())
+          << "' (the commands are: " << commands << ")\nRun 'lx --help' for usage.\n";
       return kExitUsage;
     }
   }
