@@ -164,6 +164,7 @@ class ParserSet::Impl {
         if (textFlags & f) Flag(lxfront::TextFlagName(f), false);
       set.FindFlags(k);
       const std::vector<lxfront::Column>& columns = set.Columns(k);
+      if (set.InputCut()) Flag("truncated:input", false);
       for (std::size_t i : set.Cut()) Flag("truncated:" + columns[i].name, false);
       for (std::string_view w : set.Unplaced()) Flag(std::string("unplaced:").append(w), true);
     }

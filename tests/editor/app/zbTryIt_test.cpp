@@ -137,6 +137,40 @@ class TryItTest : public QObject {
     QVERIFY(TakeErrors(form).isEmpty());
   }
 
+  // The bench parses with the library's strict rules unless its switch asks
+  // for the extended rules lx and Python apply; the switch counts at once.
+  void TheRulesAreStrictUnlessExtendedIsChecked() {
+    TfrmTryIt form;
+    SetText(form, "edDictName", LX_DEFAULT_DICTIONARY);
+    auto* extended = Get<QCheckBox>(form, "cbExtended");
+    QVERIFY(!extended->isChecked());
+    // Initials with points: the strict stages join them into one first name.
+    Enter(form, "edInName", "J.R. SMITH");
+    QCOMPARE(Text(form, "edFN"), QString("JR"));
+    extended->setChecked(true);
+    Enter(form, "edInName", "J.R. SMITH");
+    QCOMPARE(Text(form, "edFN"), QString("J"));
+    QVERIFY(TakeErrors(form).isEmpty());
+  }
+
+  // The main window's dictionary comes first in the bench's list; a bench
+  // with none chosen loads it, one with its own keeps it.
+  void TheMainWindowsDictionaryIsOfferedFirst() {
+    lxtest::TempDir dir;
+    const QString other = QString::fromStdString(GenderDictionary(dir, "other.dct", "2"));
+    TfrmTryIt form;
+    form.OfferDictionary(LX_DEFAULT_DICTIONARY);
+    auto* box = Get<QComboBox>(form, "edDictName");
+    QCOMPARE(box->currentText(), QString(LX_DEFAULT_DICTIONARY));
+    QVERIFY(Get<QPushButton>(form, "btnNameParse")->isEnabled());
+    SetText(form, "edDictName", other);
+    form.OfferDictionary(LX_DEFAULT_DICTIONARY);
+    QCOMPARE(box->currentText(), other);
+    QCOMPARE(box->itemText(0), QString(LX_DEFAULT_DICTIONARY));
+    QCOMPARE(box->findText(LX_DEFAULT_DICTIONARY), 0);
+    QVERIFY(TakeErrors(form).isEmpty());
+  }
+
   void TheDictionaryIsRememberedBetweenRuns() {
     {
       TfrmTryIt form;
