@@ -60,6 +60,8 @@ int RunCommand(Kind kind, const std::string& dictionary, const Settings& setting
     for (const std::string& w : CheckDictionary(dictionary, c.allowDamaged))
       err << program << ": warning: " << lx::TerminalSafe(w)
           << "; used as it is (--allow-damaged)\n";
+    for (const std::string& w : MissingContexts(dictionary, kind))
+      err << program << ": warning: " << w << "\n";
   } catch (const std::exception& e) {
     err << program << ": " << lx::TerminalSafe(e.what()) << "\n";
     return kExitFailed;

@@ -217,3 +217,18 @@ def test_every_option_means_the_same_in_lx_and_python(option, tmp_path):
         assert f"{name} must be".encode() in done.stderr
     with pytest.raises(ValueError, match=f"{name} must be"):
         lexorin.Parser(**{name: bad_py})
+
+
+def test_the_stubs_list_the_layers_columns():
+    """The type stubs are written by hand: they must name the fields the layer's table gives."""
+    import ast
+    import os
+    stubs = ast.parse(open(os.path.join(os.path.dirname(lexorin.__file__), "_lexorin.pyi")).read())
+    fields = {c.name: [s.target.id for s in c.body if isinstance(s, ast.AnnAssign)]
+              for c in stubs.body if isinstance(c, ast.ClassDef)}
+    assert fields["NameRecord"] == list(lexorin._lexorin.NAME_FIELDS)
+    for kind, record in [("address", "AddressResult"), ("city", "CityResult"),
+                         ("cancity", "CanadianCityResult"), ("case", "CaseResult")]:
+        assert fields[record] == lexorin._lexorin.columns(kind)
+        assert list(getattr(lexorin, record)._fields if hasattr(getattr(lexorin, record), "_fields")
+                    else getattr(lexorin, record).__match_args__) == fields[record]
