@@ -52,7 +52,7 @@ int RunCommand(Kind kind, const std::string& dictionary, const Settings& setting
   if (d.size() != 1 || d == "\"" || d == "\n" || d == "\r") {
     err << program
         << ": --delimiter must be one character other than a quote or a line break, not \""
-        << c.delimiter << "\"\n";
+        << lx::TerminalSafe(c.delimiter) << "\"\n";
     return kExitUsage;
   }
   run.delimiter = d[0];

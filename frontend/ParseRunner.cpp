@@ -14,6 +14,7 @@
 
 #include "ColumnChoice.h"
 #include "InputFiles.h"
+#include "LxEscape.h"
 #include "Output.h"
 #include "Progress.h"
 #include "RecordWorker.h"
@@ -56,7 +57,7 @@ int RunParse(const JobKind& kind, const RunOptions& o, std::ostream&, std::ostre
   try {
     workers.back().Load(kind, nullptr);
   } catch (const std::exception& e) {
-    err << o.program << ": " << e.what() << "\n";
+    err << o.program << ": " << lx::TerminalSafe(e.what()) << "\n";
     return kExitFailed;
   }
 
@@ -168,7 +169,7 @@ int RunParse(const JobKind& kind, const RunOptions& o, std::ostream&, std::ostre
         const std::string where =
             b->input->name + ":" + std::to_string(linesBefore + f.line) + ": " + f.reason;
         if (o.failOnError) throw std::runtime_error(where);
-        if (!o.quiet) err << o.program << ": skipped " << where << "\n";
+        if (!o.quiet) err << o.program << ": skipped " << lx::TerminalSafe(where) << "\n";
       }
       linesBefore += b->lines;
       emit(b->output);
@@ -261,7 +262,7 @@ int RunParse(const JobKind& kind, const RunOptions& o, std::ostream&, std::ostre
       err << line;
     }
   } catch (const std::exception& e) {
-    err << o.program << ": " << e.what() << "\n";
+    err << o.program << ": " << lx::TerminalSafe(e.what()) << "\n";
     return kExitFailed;
   }
   return rejected ? kExitSkipped : kExitOk;

@@ -108,6 +108,39 @@ def test_missing_invalid_or_truncated_dictionary_raises_lxs_text(tmp_path):
     assert parser.name("MR JOHN SMITH").names[0].last == "SMITH"
 
 
+def _cut(data):
+    return data[:-50]
+
+
+def _noise(data):
+    return data + bytes(range(256)) * 80
+
+
+def _duplicate(data):
+    # Without the header's count and checksum (an older file), only the records can tell.
+    header, records = bytearray(data[:32]), data[32:]
+    header[16:24] = bytes(8)
+    return bytes(header) + records + records[:138]
+
+
+@pytest.mark.parametrize("damage, reason", [
+    (_cut, r"record \d+: the file ends inside it"),
+    (_noise, r"record \d+: "),
+    (_duplicate, r"record \d+: the key .* is the key of record 1 already"),
+])
+def test_a_damaged_dictionary_is_refused_unless_allowed(tmp_path, damage, reason):
+    damaged = tmp_path / "damaged.dct"
+    with open(lexorin.DEFAULT_DICTIONARY, "rb") as f:
+        damaged.write_bytes(damage(f.read()))
+    with pytest.raises(lexorin.DictionaryError, match=f"^{damaged} is damaged: {reason}"):
+        lexorin.Parser(damaged)
+    with pytest.raises(ValueError, match="allow_damaged must be True or False"):
+        lexorin.Parser(damaged, allow_damaged=1)
+    with pytest.warns(UserWarning, match=f"{damaged} is damaged: {reason}"):
+        parser = lexorin.Parser(damaged, allow_damaged=True)
+    assert parser.name("MR JOHN SMITH").names[0].last == "SMITH"
+
+
 @pytest.fixture(scope="module")
 def parser():
     return lexorin.Parser()
