@@ -6,6 +6,8 @@
 #include <optional>
 #include <ostream>
 
+#include "LxEscape.h"
+
 namespace lxfront {
 
 namespace {
@@ -23,10 +25,11 @@ char ColumnChar(char c) {
                               : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
+// For messages: a header's names are the input's bytes.
 std::string Join(const std::vector<std::string>& v) {
   std::string s;
   for (const auto& x : v) s += (s.empty() ? "" : ", ") + x;
-  return s;
+  return lx::TerminalSafe(s);
 }
 
 }  // namespace
@@ -82,12 +85,12 @@ bool ResolveColumns(const JobKind& kind, const RunOptions& o, const std::string&
       source.columns = {0};
       return true;
     }
-    err << o.program << ": " << inputName << ": which column to parse? "
+    err << o.program << ": " << lx::TerminalSafe(inputName) << ": which column to parse? "
         << (o.noHeader
                 ? "The input has " + std::to_string(header.size()) + " columns and no header"
-                : std::string(jsonl ? "No member" : "No column") + " is named \"" + names.front() +
-                      "\" (the " + (jsonl ? "first record has" : "header has") + ": " +
-                      Join(header) + ")")
+                : std::string(jsonl ? "No member" : "No column") + " is named \"" +
+                      lx::TerminalSafe(names.front()) + "\" (the " +
+                      (jsonl ? "first record has" : "header has") + ": " + Join(header) + ")")
         << "; choose it with --column\n";
     return false;
   }
@@ -108,8 +111,8 @@ bool ResolveColumns(const JobKind& kind, const RunOptions& o, const std::string&
       continue;
     }
     if (!found) {
-      err << o.program << ": " << inputName << ": no column \"" << spec
-          << "\" (the header has: " << Join(header) << ")\n";
+      err << o.program << ": " << lx::TerminalSafe(inputName) << ": no column \""
+          << lx::TerminalSafe(spec) << "\" (the header has: " << Join(header) << ")\n";
       return false;
     }
     source.columns.push_back(*found);
@@ -122,8 +125,8 @@ bool SelectFields(const std::vector<std::string>& columns, const JobKind& kind, 
   for (const std::string& f : o.fields) {
     const auto it = std::find(columns.begin(), columns.end(), f);
     if (it == columns.end()) {
-      err << o.program << ": no field \"" << f << "\" (the fields of " << kind.name
-          << " are: " << Join(columns) << ")\n";
+      err << o.program << ": no field \"" << lx::TerminalSafe(f) << "\" (the fields of "
+          << kind.name << " are: " << Join(columns) << ")\n";
       return false;
     }
     selected.push_back(static_cast<std::size_t>(it - columns.begin()));
@@ -151,8 +154,8 @@ bool OutputColumns(const JobKind& kind, const RunOptions& o, const std::vector<s
     const std::string name = o.prefix + p;
     for (const std::string& c : columns) {
       if (SameText(c, name)) {
-        err << o.program << ": the parsed column \"" << name
-            << "\" would repeat the input's column \"" << c
+        err << o.program << ": the parsed column \"" << lx::TerminalSafe(name)
+            << "\" would repeat the input's column \"" << lx::TerminalSafe(c)
             << "\"; name the parsed columns with --prefix TEXT (for example --prefix lx_), or "
                "write only them with --drop-input\n";
         return false;

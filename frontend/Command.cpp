@@ -52,7 +52,7 @@ int RunCommand(Kind kind, const std::string& dictionary, const Settings& setting
   if (d.size() != 1 || d == "\"" || d == "\n" || d == "\r") {
     err << program
         << ": --delimiter must be one character other than a quote or a line break, not \""
-        << c.delimiter << "\"\n";
+        << lx::TerminalSafe(c.delimiter) << "\"\n";
     return kExitUsage;
   }
   run.delimiter = d[0];
@@ -60,6 +60,8 @@ int RunCommand(Kind kind, const std::string& dictionary, const Settings& setting
     for (const std::string& w : CheckDictionary(dictionary, c.allowDamaged))
       err << program << ": warning: " << lx::TerminalSafe(w)
           << "; used as it is (--allow-damaged)\n";
+    for (const std::string& w : MissingContexts(dictionary, kind))
+      err << program << ": warning: " << w << "\n";
   } catch (const std::exception& e) {
     err << program << ": " << lx::TerminalSafe(e.what()) << "\n";
     return kExitFailed;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Kinds.h"
+
 namespace lxfront {
 
 // Throws lx::LxError when path is no regular file or no dictionary, and when
@@ -13,5 +15,11 @@ namespace lxfront {
 // allowDamaged; then the damage is told in the warnings returned and the
 // parsers load its whole records.
 std::vector<std::string> CheckDictionary(const std::string& path, bool allowDamaged);
+
+// The contexts the parser of kind reads that the dictionary at path holds no
+// active entry in, each as a warning naming it ("the dictionary has no
+// entries in context 1601 (...), which the address parser reads"): such a
+// parser parses, but without those words.
+std::vector<std::string> MissingContexts(const std::string& path, Kind kind);
 
 }  // namespace lxfront

@@ -12,6 +12,7 @@
 #include <ostream>
 
 #include "GzipInput.h"
+#include "LxEscape.h"
 #include "Output.h"
 
 namespace lxfront {
@@ -71,14 +72,16 @@ bool OpenInputs(const RunOptions& o, std::vector<Input>& inputs, std::ostream& e
     } else {
       std::error_code ec;
       if (fs::is_directory(name, ec)) {
-        err << o.program << ": cannot open file \"" << name << "\": it is a directory\n";
+        err << o.program << ": cannot open file \"" << lx::TerminalSafe(name)
+            << "\": it is a directory\n";
         CloseInputs(inputs);
         return false;
       }
       const bool gz = name.ends_with(".gz");
       in.file = gz ? OpenGzip(name) : std::fopen(name.c_str(), "rb");
       if (!in.file) {
-        err << o.program << ": cannot open file \"" << name << "\": " << Reason() << "\n";
+        err << o.program << ": cannot open file \"" << lx::TerminalSafe(name) << "\": " << Reason()
+            << "\n";
         CloseInputs(inputs);
         return false;
       }
@@ -96,7 +99,7 @@ bool CheckOutputs(const RunOptions& o, std::ostream& err) {
     if (in == "-") continue;
     for (const auto& [path, what] : {std::pair{o.output, "-o"}, {o.rejects, "--rejects"}}) {
       if (!IsStandardStream(path) && SameFile(in, path)) {
-        err << o.program << ": " << what << " \"" << path
+        err << o.program << ": " << what << " \"" << lx::TerminalSafe(path)
             << "\" is an input file; refusing to overwrite it\n";
         return false;
       }
@@ -139,15 +142,15 @@ bool ReadHeaders(const RunOptions& o, std::vector<Input>& inputs,
         h.clear();
       }
     } catch (const std::exception& e) {
-      err << o.program << ": " << inputs[i].name << ": cannot read the header row: " << e.what()
-          << "\n";
+      err << o.program << ": " << lx::TerminalSafe(inputs[i].name)
+          << ": cannot read the header row: " << lx::TerminalSafe(e.what()) << "\n";
       return false;
     }
     if (i == 0) {
       header = h;
     } else if (format != InputFormat::Jsonl && !h.empty() && h != header) {
-      err << o.program << ": " << inputs[i].name << ": its columns differ from those of "
-          << inputs.front().name << "\n";
+      err << o.program << ": " << lx::TerminalSafe(inputs[i].name)
+          << ": its columns differ from those of " << lx::TerminalSafe(inputs.front().name) << "\n";
       return false;
     }
   }

@@ -14,6 +14,7 @@
 
 #include "ColumnChoice.h"
 #include "InputFiles.h"
+#include "LxEscape.h"
 #include "Output.h"
 #include "Progress.h"
 #include "RecordWorker.h"
@@ -56,7 +57,7 @@ int RunParse(const JobKind& kind, const RunOptions& o, std::ostream&, std::ostre
   try {
     workers.back().Load(kind, nullptr);
   } catch (const std::exception& e) {
-    err << o.program << ": " << e.what() << "\n";
+    err << o.program << ": " << lx::TerminalSafe(e.what()) << "\n";
     return kExitFailed;
   }
 
@@ -168,7 +169,7 @@ int RunParse(const JobKind& kind, const RunOptions& o, std::ostream&, std::ostre
         const std::string where =
             b->input->name + ":" + std::to_string(linesBefore + f.line) + ": " + f.reason;
         if (o.failOnError) throw std::runtime_error(where);
-        if (!o.quiet) err << o.program << ": skipped " << where << "\n";
+        if (!o.quiet) err << o.program << ": skipped " << lx::TerminalSafe(where) << "\n";
       }
       linesBefore += b->lines;
       emit(b->output);
@@ -254,14 +255,14 @@ int RunParse(const JobKind& kind, const RunOptions& o, std::ostream&, std::ostre
       const double secs = std::chrono::duration<double>(Clock::now() - started).count();
       char line[200];
       std::snprintf(line, sizeof line,
-                    "lx %s: %llu records in %.2f s (%.0f records/s), %llu rejected\n",
-                    kind.name.c_str(), static_cast<unsigned long long>(done), secs,
-                    secs > 0 ? static_cast<double>(done) / secs : 0.0,
+                    "%s %s: %llu records in %.2f s (%.0f records/s), %llu rejected\n",
+                    o.program.c_str(), kind.name.c_str(), static_cast<unsigned long long>(done),
+                    secs, secs > 0 ? static_cast<double>(done) / secs : 0.0,
                     static_cast<unsigned long long>(rejected));
       err << line;
     }
   } catch (const std::exception& e) {
-    err << o.program << ": " << e.what() << "\n";
+    err << o.program << ": " << lx::TerminalSafe(e.what()) << "\n";
     return kExitFailed;
   }
   return rejected ? kExitSkipped : kExitOk;

@@ -205,6 +205,8 @@ void TfrmTryIt::edDictNameChange() {
   try {
     // All five are built aside: the bench never holds parsers over two files,
     // and a dictionary that fails part-way leaves the old set in service.
+    // A damaged file is refused with its reason, as the main window does.
+    lx::RequireSoundDictionary(path);
     const QStringList info = DictionaryInfo(path);
     status("Initializing Name Parser...");
     auto names = std::make_unique<lx::TLxNameParser>(path);

@@ -108,6 +108,39 @@ def test_missing_invalid_or_truncated_dictionary_raises_lxs_text(tmp_path):
     assert parser.name("MR JOHN SMITH").names[0].last == "SMITH"
 
 
+def _cut(data):
+    return data[:-50]
+
+
+def _noise(data):
+    return data + bytes(range(256)) * 80
+
+
+def _duplicate(data):
+    # Without the header's count and checksum (an older file), only the records can tell.
+    header, records = bytearray(data[:32]), data[32:]
+    header[16:24] = bytes(8)
+    return bytes(header) + records + records[:138]
+
+
+@pytest.mark.parametrize("damage, reason", [
+    (_cut, r"record \d+: the file ends inside it"),
+    (_noise, r"record \d+: "),
+    (_duplicate, r"record \d+: the key .* is the key of record 1 already"),
+])
+def test_a_damaged_dictionary_is_refused_unless_allowed(tmp_path, damage, reason):
+    damaged = tmp_path / "damaged.dct"
+    with open(lexorin.DEFAULT_DICTIONARY, "rb") as f:
+        damaged.write_bytes(damage(f.read()))
+    with pytest.raises(lexorin.DictionaryError, match=f"^{damaged} is damaged: {reason}"):
+        lexorin.Parser(damaged)
+    with pytest.raises(ValueError, match="allow_damaged must be True or False"):
+        lexorin.Parser(damaged, allow_damaged=1)
+    with pytest.warns(UserWarning, match=f"{damaged} is damaged: {reason}"):
+        parser = lexorin.Parser(damaged, allow_damaged=True)
+    assert parser.name("MR JOHN SMITH").names[0].last == "SMITH"
+
+
 @pytest.fixture(scope="module")
 def parser():
     return lexorin.Parser()
@@ -184,3 +217,18 @@ def test_every_option_means_the_same_in_lx_and_python(option, tmp_path):
         assert f"{name} must be".encode() in done.stderr
     with pytest.raises(ValueError, match=f"{name} must be"):
         lexorin.Parser(**{name: bad_py})
+
+
+def test_the_stubs_list_the_layers_columns():
+    """The type stubs are written by hand: they must name the fields the layer's table gives."""
+    import ast
+    import os
+    stubs = ast.parse(open(os.path.join(os.path.dirname(lexorin.__file__), "_lexorin.pyi")).read())
+    fields = {c.name: [s.target.id for s in c.body if isinstance(s, ast.AnnAssign)]
+              for c in stubs.body if isinstance(c, ast.ClassDef)}
+    assert fields["NameRecord"] == list(lexorin._lexorin.NAME_FIELDS)
+    for kind, record in [("address", "AddressResult"), ("city", "CityResult"),
+                         ("cancity", "CanadianCityResult"), ("case", "CaseResult")]:
+        assert fields[record] == lexorin._lexorin.columns(kind)
+        assert list(getattr(lexorin, record)._fields if hasattr(getattr(lexorin, record), "_fields")
+                    else getattr(lexorin, record).__match_args__) == fields[record]

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "DictCommand.h"
+#include "LxEscape.h"
 #include "ParseCommand.h"
 #include "ParseRunner.h"
 
@@ -35,8 +36,8 @@ int RunLx(const std::vector<std::string>& args, std::ostream& out, std::ostream&
       commands += (commands.empty() ? "" : ", ") + sub->get_name();
     }
     if (!known) {
-      err << "lx: unknown command '" << args.front() << "' (the commands are: " << commands
-          << ")\nRun 'lx --help' for usage.\n";
+      err << "lx: unknown command '" << lx::TerminalSafe(args.front())
+          << "' (the commands are: " << commands << ")\nRun 'lx --help' for usage.\n";
       return kExitUsage;
     }
   }
@@ -60,13 +61,13 @@ int RunLx(const std::vector<std::string>& args, std::ostream& out, std::ostream&
       out << shown->help();
       return 0;
     }
-    err << "lx: " << e.what() << "\nRun 'lx --help' for usage.\n";
+    err << "lx: " << lx::TerminalSafe(e.what()) << "\nRun 'lx --help' for usage.\n";
     return kExitUsage;
   }
   try {
     return action ? action() : kExitUsage;
   } catch (const std::exception& e) {
-    err << "lx: " << e.what() << "\n";
+    err << "lx: " << lx::TerminalSafe(e.what()) << "\n";
     return kExitFailed;
   }
 }
