@@ -257,6 +257,24 @@ constexpr bool AllTwoToFiveLettersFromDOrL(const std::array<std::string_view, N>
 static_assert(AllTwoToFiveLettersFromDOrL(kParticlesAfterGivenName) &&
               AllTwoToFiveLettersFromDOrL(kChainedParticles));
 
+// The patronymic particles of Arabic and Welsh names, written small after a
+// name (Ahmed bin Rashid, Dafydd ap Gwilym) that is no title, suffix, state
+// or word of addresses; at the start of a line they keep their capital (Bin
+// Laden). BEN and ABU are left out: Ben is a
+// given name, and Abu opens names.
+constexpr std::array<std::string_view, 6> kPatronymics = {"BIN", "IBN",   "BINT",
+                                                          "AP",  "VERCH", "FERCH"};
+// The Dutch articles written small after VAN, as the exception list already
+// writes DER (Van den Berg, Van der Zee, Van ter Horst).
+constexpr std::array<std::string_view, 3> kArticlesAfterVan = {"DEN", "TER", "TEN"};
+
+template <std::size_t N>
+bool IsAnyOf(std::string_view w, const std::array<std::string_view, N>& words) {
+  return w.size() >= 2 && w.size() <= 5 &&
+         std::any_of(words.begin(), words.end(),
+                     [w](std::string_view u) { return EqualsIgnoringCase(w, u); });
+}
+
 bool StartsWithMac(std::string_view w) {
   return w.size() >= 3 && EqualsIgnoringCase(w.substr(0, 3), "MAC");
 }
@@ -392,6 +410,16 @@ void TLxCaser::LowerJoinsAndParticles(std::string_view text) {
   bool chain = false;  // one of them is written small
   for (int i = 1; i + 1 < wordCount_; ++i) {
     const std::string_view w = word(i);
+    const std::string_view before = word(i - 1);
+    if (IsAnyOf(w, kPatronymics)
+            ? IsGivenName(before) || (IsNameWord(before) && !IsKnownWord(before))
+            : IsAnyOf(w, kArticlesAfterVan) &&
+                  (EqualsIgnoringCase(before, "VAN") || EqualsIgnoringCase(before, "VON"))) {
+      Str255 lower(w);
+      for (char& c : lower) c = LowCaseLatin(c);
+      Keep(i, lower);
+      continue;
+    }
     const bool afterGivenName = IsOneOf(w, kParticlesAfterGivenName);
     if (!afterGivenName && !IsOneOf(w, kChainedParticles)) continue;
     for (; !chain && smallUpTo < i; ++smallUpTo) chain = IsSmallParticle(word(smallUpTo));

@@ -155,4 +155,20 @@ TEST(CaseExtendedTest, RomanNumeralsAfterANameKeepTheirCapitals) {
   });
 }
 
+TEST(CaseExtendedTest, PatronymicsAfterANameAndArticlesAfterVanAreSmall) {
+  Check({
+      {"AHMED BIN RASHID", "Ahmed Bin Rashid", "Ahmed bin Rashid"},
+      {"DAFYDD AP GWILYM", "Dafydd Ap Gwilym", "Dafydd ap Gwilym"},
+      {"GWEN FERCH HUW", "Gwen Ferch Huw", "Gwen ferch Huw"},
+      {"PIETER VAN DEN BERG", "Pieter Van Den Berg", "Pieter Van den Berg"},
+      // Risk: first or last in the line, after a number or a word of
+      // addresses, and in a line its writer cased, the capital stays.
+      {"BIN LADEN", "Bin Laden", "Bin Laden"},
+      {"JOHN DOE LEED AP", "John Doe Leed Ap", "John Doe Leed Ap"},
+      {"BOX 5 BIN 7", "Box 5 Bin 7", "Box 5 Bin 7"},
+      {"Ahmed Bin Rashid", "Ahmed Bin Rashid", "Ahmed Bin Rashid"},
+      {"KIM DEN HOLM", "Kim Den Holm", "Kim Den Holm"},
+  });
+}
+
 }  // namespace
