@@ -325,7 +325,9 @@ void TLxCaser::KeepGenerations(std::string_view text) {
   if (text.empty() || IsDigit(text[0])) return;
   for (int i = 1; i < wordCount_; ++i) {
     const char first = UpCase(text[words_[i].start]);
-    if (words_[i].size < 2 || (first != 'I' && first != 'V' && first != 'X')) continue;
+    if (words_[i].size < 2 ||
+        (first != 'I' && first != 'V' && first != 'X' && first != 'L' && first != 'C'))
+      continue;
     const std::string_view w = WithoutTrailingMark(text.substr(words_[i].start, words_[i].size));
     if (!IsGenerationNumeral(w) || HasListedForm(w) || IsGivenName(w)) continue;
     Str255 upper(w);

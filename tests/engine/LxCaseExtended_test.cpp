@@ -145,12 +145,14 @@ TEST(CaseExtendedTest, RomanNumeralsAfterANameKeepTheirCapitals) {
   Check({
       {"LOUIS XIV", "Louis Xiv", "Louis XIV"},
       {"henry ford xxiii,", "Henry Ford Xxiii,", "Henry Ford XXIII,"},
+      {"FRED XLIX", "Fred Xlix", "Fred XLIX"},
       {"John Smith Xiv", "John Smith Xiv", "John Smith XIV"},
       // Risk: a numeral first, in an address, with L, C, D or M (a name),
       // or written otherwise by a list, is cased as before.
       {"XIV SMITH", "Xiv Smith", "Xiv Smith"},
       {"123 XIV ST", "123 Xiv St", "123 Xiv St"},
       {"JOHN DIX", "John Dix", "John Dix"},
+      {"JET LI", "Jet Li", "Jet Li"},
       {"JOHN SMITH III", "John Smith III", "John Smith III"},
   });
 }
