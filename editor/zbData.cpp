@@ -578,6 +578,11 @@ void TdmData::ImportContext(const std::string& path) {
     TdmDbfRow row;
     while (dbf.Next(row)) {
       const std::int16_t context = ContextIdOf(row.Context, "row", dbf.RowNumber(), path);
+      // An entry of a context no reader knows would make the saved file one
+      // that every reader refuses, this editor included.
+      if (!lx::FindContext(context) && context != lx::ctxProvinces)
+        throw lx::LxError(Format("Context %d of row %lld in \"%s\" is unknown", context,
+                                 static_cast<long long>(dbf.RowNumber()), path.c_str()));
       // The row's own context: a row of another context is a duplicate of the
       // entries there, not of those of the context shown.
       if (table_->ContainsExact(context, row.Source)) continue;

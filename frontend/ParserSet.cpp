@@ -245,7 +245,7 @@ const LineResult& ParserSet::ParseUtf8(Kind kind, std::string_view utf8) {
   r.values.resize(values_.size());
   for (std::size_t i = 0; i < values_.size(); ++i) FromEngineText(values_[i], r.values[i]);
   r.flags.clear();
-  for (TextFlag f : {kTextTransliterated, kTextReplaced, kTextInvalidUtf8})
+  for (TextFlag f : kTextFlags)
     if (textFlags & f) r.flags.emplace_back(TextFlagName(f));
   const std::vector<Column>& columns = Columns(kind);
   for (std::size_t i : cut_) r.flags.push_back("truncated:" + columns[i].name);

@@ -62,7 +62,6 @@ void RecordReader::ResetParser() {
   InitParser();
   fields_.clear();
   record_done_ = false;
-  has_nul_ = false;
   record_line_ = 0;
   raw_.clear();
 }
@@ -119,7 +118,6 @@ bool RecordReader::NextLine(std::string& line) {
 void RecordReader::OnField(void* data, std::size_t length, void* self) {
   auto* r = static_cast<RecordReader*>(self);
   const char* text = data ? static_cast<const char*>(data) : "";
-  if (std::memchr(text, '\0', length)) r->has_nul_ = true;
   r->fields_.emplace_back(text, length);
 }
 
@@ -147,8 +145,6 @@ bool RecordReader::Next(InputRecord& record) {
     if (text.size() > kMaxRecordBytes)
       throw RecordError(line_, "line longer than " + std::to_string(kMaxRecordBytes) + " bytes",
                         text + "\n");
-    if (text.find('\0') != std::string::npos)
-      throw RecordError(line_, "NUL character in the line", text + "\n");
     if (format_ == InputFormat::Tsv) {
       line_buffer_.swap(text);
       std::size_t n = 0, start = 0;
@@ -220,12 +216,9 @@ bool RecordReader::Next(InputRecord& record) {
   record.fields.swap(fields_);
   std::string raw = std::move(raw_);
   raw_.clear();
-  const bool nul = has_nul_;
   fields_.clear();
   record_done_ = false;
-  has_nul_ = false;
   record_line_ = 0;
-  if (nul) throw RecordError(record.line, "NUL character in a field", std::move(raw));
   if (expected_fields_ && record.fields.size() != expected_fields_)
     throw RecordError(record.line,
                       "expected " + std::to_string(expected_fields_) +

@@ -10,9 +10,9 @@
 // line; the rest of it is skipped as it is read, never held.
 //
 // A malformed record (bad quoting, a field count that differs from the
-// header, a NUL byte, an over-long record) is reported by Next as a
-// RecordError naming the line; the reader has then skipped past it and can go
-// on.
+// header, an over-long record) is reported by Next as a RecordError naming the
+// line; the reader has then skipped past it and can go on. A NUL byte is text
+// like any other here; the text codec makes it a word break and flags it.
 #pragma once
 
 #include <cstdint>
@@ -108,7 +108,6 @@ class RecordReader {
   // Filled by the libcsv callbacks.
   std::vector<std::string> fields_;
   bool record_done_ = false;
-  bool has_nul_ = false;
   std::uint64_t record_line_ = 0;
   std::string raw_;  // input lines of the record being read
   std::string line_buffer_;

@@ -26,6 +26,21 @@ bool IsAscii(std::string_view s) {
   return true;
 }
 
+// Plain ASCII without a NUL, which needs no work on its way to the engine.
+bool IsPlainAscii(std::string_view s) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL, kOnes = 0x0101010101010101ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    // A high bit, or a zero byte (its borrow sets the high bit of a byte that was zero).
+    if ((word & kHigh) || ((word - kOnes) & ~word & kHigh)) return false;
+  }
+  for (; i < s.size(); ++i)
+    if (static_cast<unsigned char>(s[i]) >= 0x80 || s[i] == '\0') return false;
+  return true;
+}
+
 // The code points of the code page's bytes 0x80 to 0x9F; from 0xA0 on, a byte
 // is its own code point. Taken from the engine's conversion, so the two agree.
 const std::array<utf8proc_int32_t, 32>& HighControls() {
@@ -126,13 +141,22 @@ void DecodeUtf8(std::string_view bytes, Text text, Character character, Invalid 
 
 std::uint8_t ToEngineText(std::string_view utf8, std::string& out) {
   out.clear();
-  if (IsAscii(utf8)) {
+  if (IsPlainAscii(utf8)) {
     out.assign(utf8);
     return 0;
   }
   std::uint8_t flags = 0;
   DecodeUtf8(
-      utf8, [&](std::string_view ascii) { out += ascii; },
+      utf8,
+      [&](std::string_view ascii) {
+        const std::size_t from = out.size();
+        out += ascii;
+        for (auto it = std::find(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), '\0');
+             it != out.end(); it = std::find(it, out.end(), '\0')) {
+          *it = ' ';
+          flags |= kTextNul;
+        }
+      },
       [&](utf8proc_int32_t cp, std::string_view) {
         if (const unsigned char b = CodePageByte(cp)) {
           out += static_cast<char>(b);
@@ -195,6 +219,8 @@ const char* TextFlagName(TextFlag flag) {
       return "replaced";
     case kTextInvalidUtf8:
       return "invalid_utf8";
+    case kTextNul:
+      return "nul";
   }
   return "";
 }

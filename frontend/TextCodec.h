@@ -10,6 +10,11 @@
 // as a Windows-1252 byte on its own, and decoding goes on at the next byte.
 // Each of these steps sets a flag, so a caller can tell the user.
 //
+// A NUL character is a word break: it becomes a blank, flagged "nul". The
+// parsers read C strings, so a NUL passed on would silently end the text
+// there; every front end that reaches the engine through this codec (lx,
+// Python, the database) treats it this way.
+//
 // Both directions are pure functions without state; they are safe on any
 // number of threads at once. Plain ASCII passes without any work.
 #pragma once
@@ -25,7 +30,12 @@ enum TextFlag : std::uint8_t {
   kTextTransliterated = 1,  // a character was written with the code page's letters
   kTextReplaced = 2,        // a character had no such spelling and became "?"
   kTextInvalidUtf8 = 4,     // bytes that are not UTF-8 were read as Windows-1252
+  kTextNul = 8,             // a NUL character became a blank
 };
+
+// Every flag, in the order front ends list them.
+inline constexpr TextFlag kTextFlags[] = {kTextTransliterated, kTextReplaced, kTextInvalidUtf8,
+                                          kTextNul};
 
 // Converts text to the engine's code page into out (replacing its content);
 // returns the TextFlag bits of what the conversion did.
@@ -44,7 +54,7 @@ bool RepairUtf8(std::string_view bytes, std::string& out);
 std::string_view AsValidUtf8(std::string_view bytes, std::string& out);
 
 // The flags' names as written in lx's output: "transliterated", "replaced",
-// "invalid_utf8".
+// "invalid_utf8", "nul".
 const char* TextFlagName(TextFlag flag);
 
 }  // namespace lxfront

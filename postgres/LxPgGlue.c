@@ -394,7 +394,7 @@ static Datum parse_row(FunctionCallInfo fcinfo, LxPgKind kind, bool fixed) {
 /* The rows of a name line, returned one per call (value-per-call), made
  * on the first call so that another parse between two calls (two lines
  * joined laterally) cannot change them. The state lives in fn_extra beside
- * the call's tables, not in the fmgr's set-returning-function helpers, which
+ * the call's tables, not in the fmgr's set-returning-function macros, which
  * take fn_extra for their own. */
 static void end_rows(Datum arg) {
   CallInfo* info = (CallInfo*)DatumGetPointer(arg);

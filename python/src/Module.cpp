@@ -30,20 +30,59 @@ std::string Repr(py::handle value) {
   return py::repr(value).cast<std::string>();
 }
 
+// A str argument as UTF-8. Refused with a ValueError that names it: no str, a
+// lone surrogate (no UTF-8 spelling), or a NUL, which the C strings beneath
+// would take for the end of the text.
+std::string TextArgument(const std::string& name, py::handle value) {
+  if (!PyUnicode_Check(value.ptr()))
+    throw py::value_error(name + " must be a str, not " + Repr(value));
+  Py_ssize_t n = 0;
+  const char* s = PyUnicode_AsUTF8AndSize(value.ptr(), &n);
+  if (!s) {
+    PyErr_Clear();
+    throw py::value_error(name + " must be text UTF-8 can hold (no lone surrogate), not " +
+                          Repr(value));
+  }
+  std::string text(s, static_cast<std::size_t>(n));
+  if (text.find('\0') != std::string::npos)
+    throw py::value_error(name + " must not hold a NUL character: " + Repr(value));
+  return text;
+}
+
+// A dictionary path (str or bytes, as os.fspath gives it) as the file system
+// spells it; a NUL is refused, never taken for the end of the path.
+std::string PathArgument(py::handle value) {
+  std::string path;
+  if (PyBytes_Check(value.ptr())) {
+    path = py::reinterpret_borrow<py::bytes>(value);
+  } else if (PyUnicode_Check(value.ptr())) {
+    PyObject* bytes = PyUnicode_EncodeFSDefault(value.ptr());
+    if (!bytes) {
+      PyErr_Clear();
+      throw py::value_error("dictionary must be a path the file system can spell, not " +
+                            Repr(value));
+    }
+    path = py::reinterpret_steal<py::bytes>(bytes);
+  } else {
+    throw py::type_error("dictionary must be a path (str or bytes), not " + Repr(value));
+  }
+  if (path.find('\0') != std::string::npos)
+    throw py::value_error("dictionary path must not hold a NUL character: " + Repr(value));
+  return path;
+}
+
 // Unknown names are a TypeError, as for any keyword argument a function does
 // not take; values of the wrong type or that the layer's table refuses a
 // ValueError. preset= sets a preset's options first; the others override it.
-lxfront::Settings ReadOptions(const std::string& rules, const py::dict& given) {
+lxfront::Settings ReadOptions(py::handle rulesArgument, const py::dict& given) {
   lxfront::Settings settings;
+  const std::string rules = TextArgument("rules", rulesArgument);
   if (rules != "extended" && rules != "strict")
-    throw py::value_error("rules must be 'extended' or 'strict', not '" + rules + "'");
+    throw py::value_error("rules must be 'extended' or 'strict', not " + Repr(rulesArgument));
   settings.SetFlag("strict", rules == "strict");
   if (given.contains("preset")) {
-    const py::handle preset = given["preset"];
-    if (!PyUnicode_Check(preset.ptr()))
-      throw py::value_error("preset must be a str, not " + Repr(preset));
-    if (std::string why = settings.ApplyPreset(preset.cast<std::string>()); !why.empty())
-      throw py::value_error(why);
+    const std::string preset = TextArgument("preset", given["preset"]);
+    if (std::string why = settings.ApplyPreset(preset); !why.empty()) throw py::value_error(why);
   }
   for (auto [key, value] : given) {
     const std::string name = py::str(key);
@@ -57,9 +96,7 @@ lxfront::Settings ReadOptions(const std::string& rules, const py::dict& given) {
         throw py::value_error(name + " must be True or False, not " + Repr(value));
       why = settings.SetFlag(name, value.ptr() == Py_True);
     } else {
-      if (!PyUnicode_Check(value.ptr()))
-        throw py::value_error(name + " must be a str, not " + Repr(value));
-      why = settings.Set(name, value.cast<std::string>());
+      why = settings.Set(name, TextArgument(name, value));
     }
     if (!why.empty()) throw py::value_error(why);
   }
@@ -68,9 +105,11 @@ lxfront::Settings ReadOptions(const std::string& rules, const py::dict& given) {
 
 class Core {
  public:
-  Core(const std::string& dictionary, const std::string& rules, const py::dict& options)
-      : dictionary_(dictionary), rules_(rules), options_(options) {
-    parsers_ = std::make_unique<Parsers>(dictionary, ReadOptions(rules, options));
+  Core(py::handle dictionary, py::handle rules, const py::dict& options)
+      : dictionary_(PathArgument(dictionary)), options_(options) {
+    lxfront::Settings settings = ReadOptions(rules, options);
+    rules_ = py::str(rules);
+    parsers_ = std::make_unique<Parsers>(dictionary_, settings);
   }
 
   py::object One(Kind kind, py::handle text) {
@@ -137,6 +176,10 @@ class Core {
         Py_DECREF(result);
         if (appended < 0) throw py::error_already_set();
       }
+      // Signals (Ctrl-C) are handled between chunks, each a few milliseconds
+      // of parsing: an interrupt ends the batch at once, its results are
+      // dropped, and the parser stays usable.
+      if (PyErr_CheckSignals() != 0) throw py::error_already_set();
     }
     return out;
   }
@@ -157,7 +200,12 @@ class Core {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
 
-  const std::string& Dictionary() const { return dictionary_; }
+  py::object Dictionary() const {
+    PyObject* path = PyUnicode_DecodeFSDefaultAndSize(dictionary_.data(),
+                                                      static_cast<Py_ssize_t>(dictionary_.size()));
+    if (!path) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(path);
+  }
   const std::string& Rules() const { return rules_; }
   py::dict GivenOptions() const { return py::dict(options_); }
 
@@ -203,16 +251,14 @@ PYBIND11_MODULE(_lexorin, m) {
 
   m.def(
       "check_options",
-      [](const std::string& rules, const py::dict& options) {
-        lexorin::ReadOptions(rules, options);
-      },
+      [](py::handle rules, const py::dict& options) { lexorin::ReadOptions(rules, options); },
       py::arg("rules"), py::arg("options"),
       "Raises what Parser() would raise for these rules and options, without loading a "
       "dictionary.");
 
   py::class_<Core> core(m, "Core");
-  core.def(py::init<const std::string&, const std::string&, const py::dict&>(),
-           py::arg("dictionary"), py::arg("rules"), py::arg("options"));
+  core.def(py::init<py::handle, py::handle, const py::dict&>(), py::arg("dictionary"),
+           py::arg("rules"), py::arg("options"));
   for (int k = 0; k < lexorin::kKindCount; ++k) {
     const Kind kind = static_cast<Kind>(k);
     core.def(

@@ -28,17 +28,13 @@ void Parsers::Parse(Kind kind, std::string_view text, std::uint8_t flags, Result
 void Parsers::WriteRecordFlags(Kind kind, ResultBuffer& out) {
   const std::vector<std::size_t>& cut = set_.Cut();
   const std::vector<std::string_view>& unplaced = set_.Unplaced();
-  const std::size_t count = std::min<std::size_t>(cut.size() + unplaced.size(), 255);
-  out.Byte(static_cast<std::uint8_t>(count));
-  std::size_t written = 0;
+  out.Size(cut.size() + unplaced.size());
   const std::vector<lxfront::Column>& columns = set_.Columns(kind);
   for (std::size_t i : cut) {
-    if (written++ == count) return;
     flag_ = "truncated:" + columns[i].name;
     out.Text(flag_);
   }
   for (std::string_view w : unplaced) {
-    if (written++ == count) return;
     flag_.assign("unplaced:").append(w);
     out.Text(flag_);
   }

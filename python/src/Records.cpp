@@ -60,7 +60,7 @@ bool SetTexts(PyObject* r, ResultReader& reader, int first, int count) {
 PyObject* BuildFlags(ResultReader& reader) {
   PyObject* textFlags = FlagNames(reader.Byte());
   if (!textFlags) return nullptr;
-  const int more = reader.Byte();
+  const auto more = static_cast<Py_ssize_t>(reader.Size());
   if (more == 0) return Py_INCREF(textFlags), textFlags;
   const Py_ssize_t first = PyTuple_GET_SIZE(textFlags);
   PyObject* flags = PyTuple_New(first + more);
@@ -70,7 +70,7 @@ PyObject* BuildFlags(ResultReader& reader) {
     Py_INCREF(name);
     PyTuple_SET_ITEM(flags, i, name);
   }
-  for (int i = 0; i < more; ++i) {
+  for (Py_ssize_t i = 0; i < more; ++i) {
     PyObject* flag = StrFromEngine(reader.Text());
     if (!flag) return Py_DECREF(flags), nullptr;
     PyTuple_SET_ITEM(flags, first + i, flag);

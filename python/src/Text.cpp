@@ -67,6 +67,7 @@ PyObject* FlagNames(std::uint8_t flags) {
         {kFlagTransliterated, lxfront::TextFlagName(lxfront::kTextTransliterated)},
         {kFlagReplaced, lxfront::TextFlagName(lxfront::kTextReplaced)},
         {kFlagInvalidUtf8, lxfront::TextFlagName(lxfront::kTextInvalidUtf8)},
+        {kFlagNul, lxfront::TextFlagName(lxfront::kTextNul)},
         {kFlagNotText, "not_text"}};
     PyObject* list = PyList_New(0);
     if (!list) return nullptr;

@@ -23,6 +23,7 @@ enum ResultFlag : std::uint8_t {
   kFlagTransliterated = lxfront::kTextTransliterated,
   kFlagReplaced = lxfront::kTextReplaced,
   kFlagInvalidUtf8 = lxfront::kTextInvalidUtf8,
+  kFlagNul = lxfront::kTextNul,
   kFlagNotText = 0x80,  // a batch item that was no str; its result is empty
 };
 

@@ -212,6 +212,18 @@ TEST(ZebImportTest, MissingFieldOrTableIsNamed) {
   EXPECT_NE(ErrorOf([&] { ed.data.ImportContext(none); }).find(none), std::string::npos);
 }
 
+// A row of a context no reader knows would make the next save a file every
+// reader refuses: the import stops there, keeping the rows before it.
+TEST(ZebImportTest, UnknownContextStopsTheImport) {
+  Loaded ed({{201, "SMITH", "Smith"}});
+  const std::string table = zebtest::WriteDbf(
+      ed.dir, "t.dbf", kDbfFields, {{"JONES", 201, "Jones"}, {"ODD", 100}, {"LATER", 201}});
+  EXPECT_EQ(ErrorOf([&] { ed.data.ImportContext(table); }),
+            "Context 100 of row 2 in \"" + table + "\" is unknown");
+  EXPECT_EQ(ed.ViewSources(), (std::vector<std::string>{"JONES", "SMITH"}));
+  EXPECT_FALSE(ed.data.Busy());
+}
+
 TEST(ZebClearTest, ClearsOnlyTheCurrentContextOneChangeEach) {
   Loaded ed({{201, "A", ""}, {501, "B", ""}, {201, "C", ""}, {201, "D", ""}, {501, "E", ""}});
   ed.data.ClearContext();

@@ -9,6 +9,7 @@
 namespace {
 
 using lxfront::kTextInvalidUtf8;
+using lxfront::kTextNul;
 using lxfront::kTextReplaced;
 using lxfront::kTextTransliterated;
 
@@ -52,6 +53,14 @@ TEST(TextCodecTest, EveryInputKeepsItsTextAndFlagsWhatChanged) {
        "b",
        kTextInvalidUtf8},
       {"a surrogate", "x\xED\xA0\x80y", "x\xC3\xAD\xC2\xA0\xE2\x82\xACy", kTextInvalidUtf8},
+      // NUL is a word break wherever it stands, never the end of the text.
+      {"NUL in plain ASCII", std::string("JOHN\0SMITH\0\0JR", 14), "JOHN SMITH  JR", kTextNul},
+      {"NUL in the last bytes", std::string("JOHNSMITH\0", 10), "JOHNSMITH ", kTextNul},
+      {"NUL among other letters",
+       std::string("\xC5\x81"
+                   "A\0\xC3\xA9",
+                   6),
+       "LA \xC3\xA9", kTextTransliterated | kTextNul},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -106,11 +106,13 @@ TEST(ParseRunnerTest, TextIsConvertedBetweenUtf8AndTheEngineCodePage) {
   RunOptions o;
   o.format = lxtool::OutputFormat::Jsonl;
   o.quiet = true;
-  // A character the code page has, one it lacks, and bytes that are not UTF-8.
+  // A character the code page has, one it lacks, bytes that are not UTF-8, and
+  // a NUL (a word break, never the end of the text).
   const Result r = RunEcho(dir, "in.txt",
                            "QU\xC3\x89"
                            "BEC\n\xE4\xB8\xAD\nSTRA\xDF"
-                           "E\n\"\\\t\n",
+                           "E\n\"\\\t\n" +
+                               std::string("A\0B\n", 4),
                            o);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(
@@ -122,7 +124,8 @@ TEST(ParseRunnerTest, TextIsConvertedBetweenUtf8AndTheEngineCodePage) {
       "{\"input\":\"STRA\xC3\x9F"
       "E\",\"echo\":\"STRA\xC3\x9F"
       "E\",\"length\":\"6\",\"flags\":[\"invalid_utf8\"]}\n"
-      "{\"input\":\"\\\"\\\\\\t\",\"echo\":\"\\\"\\\\\\t\",\"length\":\"3\",\"flags\":[]}\n");
+      "{\"input\":\"\\\"\\\\\\t\",\"echo\":\"\\\"\\\\\\t\",\"length\":\"3\",\"flags\":[]}\n"
+      "{\"input\":\"A\\u0000B\",\"echo\":\"A B\",\"length\":\"3\",\"flags\":[\"nul\"]}\n");
 }
 
 TEST(ParseRunnerTest, MalformedRecordsFailTheRunOrAreSkippedAndKept) {
@@ -155,10 +158,6 @@ TEST(ParseRunnerTest, RefusalsComeBeforeAnyOutput) {
   EXPECT_NE(r.err.find("no column \"nmae\" (the header has: name, zip)"), std::string::npos)
       << r.err;
   EXPECT_EQ(r.output, "<none>");
-
-  r = RunEcho(dir, "in.txt", std::string("A\nB\0C\n", 6), RunOptions{});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("in.txt:2: NUL character"), std::string::npos) << r.err;
 
   o = RunOptions{};
   o.inputs = {dir.File("missing.txt")};

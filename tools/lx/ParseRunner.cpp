@@ -31,9 +31,6 @@ namespace fs = std::filesystem;
 using lxfront::AsValidUtf8;
 using lxfront::EngineTextAsUtf8;
 using lxfront::FromEngineText;
-using lxfront::kTextInvalidUtf8;
-using lxfront::kTextReplaced;
-using lxfront::kTextTransliterated;
 using lxfront::TextFlag;
 using lxfront::TextFlagName;
 using lxfront::ToEngineText;
@@ -241,7 +238,7 @@ struct alignas(64) Worker {
 
   void FindFlags(const JobKind& kind, std::uint8_t textFlags) {
     flags.Clear();
-    for (TextFlag f : {kTextTransliterated, kTextReplaced, kTextInvalidUtf8})
+    for (TextFlag f : lxfront::kTextFlags)
       if (textFlags & f) flags.Next() = TextFlagName(f);
     const ParseJob::Flags found = job->FindFlags();
     if (found.cut)
