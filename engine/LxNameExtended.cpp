@@ -16,9 +16,8 @@ using namespace name_text;
 
 namespace {
 
-// What a byte means to BreakWords: a tab or a slash may break a word, a
-// symbol is no letter of a name (emoji arrive as ?), and a letter keeps a
-// name in the line.
+// What a byte means to BreakWords: a tab or a slash may break a word; a
+// symbol is no letter of a name (emoji arrive as ?).
 enum : std::uint8_t { kBreaking = 1, kSymbol = 2 };
 // The ASCII bytes of either kind, few enough for the library's fast search.
 constexpr const char* kBreakingAscii = "\t/?*@$%^|=+<>!#";
