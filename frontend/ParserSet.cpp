@@ -37,6 +37,13 @@ std::vector<std::pair<std::string, std::string>> AddressStandardForms(
 
 namespace {
 
+// n value slots, reusing the vector's storage (a set parses one kind after
+// another, mostly the same one).
+inline std::string_view* ValueSlots(std::vector<std::string_view>& values, std::size_t n) {
+  if (values.size() != n) values.resize(n);
+  return values.data();
+}
+
 template <typename Parser>
 std::unique_ptr<Parser> Make(const std::string& dictionary, const Parser* loaded) {
   return std::make_unique<Parser>(dictionary, loaded);
@@ -45,6 +52,16 @@ std::unique_ptr<Parser> Make(const std::string& dictionary, const Parser* loaded
 }  // namespace
 
 const std::vector<std::string_view> ParserSet::kNone;
+
+namespace {
+
+// Whether a text longer than the parsers read holds words past that.
+[[gnu::cold]] bool Overflows(Kind kind, std::string_view text) {
+  if (kind == Kind::Case) return lx::Trim(text).size() > lx::TLxSource::kMaxText;
+  return text.find_first_not_of(' ', lx::TLxSource::kMaxText) != std::string_view::npos;
+}
+
+}  // namespace
 
 ParserSet::ParserSet(const std::string& dictionary, const Settings& settings,
                      std::span<const Kind> kinds, const ParserSet* loaded) {
@@ -99,6 +116,9 @@ bool ParserSet::Has(Kind kind) const {
 }
 
 void ParserSet::ParseOnly(Kind kind, std::string_view text) {
+  // What the parsers cut is past kMaxText; blanks there lose nothing (the
+  // caser reads the text trimmed).
+  inputCut_ = text.size() > lx::TLxSource::kMaxText && Overflows(kind, text);
   switch (kind) {
     case Kind::Name:
       name_->SetInput(text);
@@ -119,11 +139,12 @@ void ParserSet::ParseOnly(Kind kind, std::string_view text) {
 }
 
 const std::vector<std::string_view>& ParserSet::Parse(Kind kind, std::string_view text) {
-  ParseOnly(kind, text);
+  inputCut_ = text.size() > lx::TLxSource::kMaxText && Overflows(kind, text);
   std::vector<std::string_view>& v = values_;
-  v.clear();
   switch (kind) {
     case Kind::Name:
+      name_->SetInput(text);
+      v.clear();
       AddName(1);
       nameCount_ = static_cast<char>('0' + name_->NameCount());
       v.push_back(Char(nameCount_));
@@ -134,32 +155,61 @@ const std::vector<std::string_view>& ParserSet::Parse(Kind kind, std::string_vie
         for (int n = 2; n <= lx::TLxNameParser::kMaxNames; ++n) AddName(n);
       break;
     case Kind::Address: {
+      address_->SetInput(text);
       const lx::TLxAddressParser& p = *address_;
       const bool trim = slots_.trim;
       auto padded = [trim](std::string_view s) { return trim ? lx::Trim(s) : s; };
       matchCode_ = p.MatchCode();
       walkKey_ = p.WalkKey(slots_.walkOddEven ? 1 : 0);
-      v.assign({padded(p.HousePrefix), padded(p.HouseNumber), padded(Char(p.HouseSuffix)),
-                p.Fraction.view(), p.PreDir.view(), p.StreetName.view(), p.StreetSuffix.view(),
-                p.PostDir.view(), p.UnitDesignator.view(), padded(p.UnitValue), padded(p.Box),
-                padded(p.Route), padded(Char(p.OddEven)), matchCode_.view(), walkKey_.view()});
+      std::string_view* o = ValueSlots(v, 15);
+      o[0] = padded(p.HousePrefix);
+      o[1] = padded(p.HouseNumber);
+      o[2] = padded(Char(p.HouseSuffix));
+      o[3] = p.Fraction.view();
+      o[4] = p.PreDir.view();
+      o[5] = p.StreetName.view();
+      o[6] = p.StreetSuffix.view();
+      o[7] = p.PostDir.view();
+      o[8] = p.UnitDesignator.view();
+      o[9] = padded(p.UnitValue);
+      o[10] = padded(p.Box);
+      o[11] = padded(p.Route);
+      o[12] = padded(Char(p.OddEven));
+      o[13] = matchCode_.view();
+      o[14] = walkKey_.view();
       break;
     }
     case Kind::City: {
+      city_->SetInput(text);
       const lx::TLxCityStParser& p = *city_;
       scf_ = p.GetScf();
-      v.assign({p.City.view(), p.StateAbbr.view(), p.StateName.view(), p.Zip.view(), p.Zip4.view(),
-                scf_.view(), p.Fips.view(), p.ZipOk ? "true" : "false"});
+      std::string_view* o = ValueSlots(v, 8);
+      o[0] = p.City.view();
+      o[1] = p.StateAbbr.view();
+      o[2] = p.StateName.view();
+      o[3] = p.Zip.view();
+      o[4] = p.Zip4.view();
+      o[5] = scf_.view();
+      o[6] = p.Fips.view();
+      o[7] = p.ZipOk ? "true" : "false";
       break;
     }
     case Kind::CanadianCity: {
+      canadian_->SetInput(text);
       const lx::TLxCanadianCityParser& p = *canadian_;
-      v.assign({p.City.view(), p.ProvAbbr.view(), p.ProvName.view(), p.PostalCode.view()});
+      std::string_view* o = ValueSlots(v, 4);
+      o[0] = p.City.view();
+      o[1] = p.ProvAbbr.view();
+      o[2] = p.ProvName.view();
+      o[3] = p.PostalCode.view();
       break;
     }
-    case Kind::Case:
-      v.assign({cased_.view()});
+    case Kind::Case: {
+      cased_ = caser_->ConvertCase(text, slots_.states ? 1 : 0);
+      std::string_view* o = ValueSlots(v, 1);
+      o[0] = cased_.view();
       break;
+    }
   }
   return v;
 }
@@ -248,6 +298,7 @@ const LineResult& ParserSet::ParseUtf8(Kind kind, std::string_view utf8) {
   for (TextFlag f : kTextFlags)
     if (textFlags & f) r.flags.emplace_back(TextFlagName(f));
   const std::vector<Column>& columns = Columns(kind);
+  if (inputCut_) r.flags.emplace_back("truncated:input");
   for (std::size_t i : cut_) r.flags.push_back("truncated:" + columns[i].name);
   for (std::string_view w : Unplaced()) {
     FromEngineText(w, scratch_);

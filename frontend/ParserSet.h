@@ -86,9 +86,14 @@ class ParserSet {
   void ParseOnly(Kind kind, std::string_view engineText);
 
   // The flags of the last Parse of kind: the columns the parser cut, then the
-  // words of the cleaned input that no value took (engine text).
+  // words of the cleaned input that no value took (engine text). Flag texts:
+  // "truncated:input" first when InputCut(), then "truncated:COLUMN" for Cut(),
+  // then "unplaced:WORD".
   void FindFlags(Kind kind);
   const std::vector<std::size_t>& Cut() const { return cut_; }
+  // Whether the last line held words past the engine's input capacity (255
+  // characters), which the parser did not read ("truncated:input").
+  bool InputCut() const { return inputCut_; }
   const std::vector<std::string_view>& Unplaced() const { return *unplaced_; }
 
   // Names of the last name parse: their count, and name n's fields (kNameFields
@@ -132,6 +137,7 @@ class ParserSet {
   RecordFlagFinder finder_, addressFinder_;
   std::vector<std::size_t> cut_;
   const std::vector<std::string_view>* unplaced_ = &kNone;
+  bool inputCut_ = false;
   static const std::vector<std::string_view> kNone;
 
   LineResult line_;

@@ -292,8 +292,12 @@ bool ChunkReader::Next(std::string& chunk, std::size_t minBytes) {
   std::size_t lineStart = 0;  // just past the last line break found
   std::size_t searched = 0;   // lines: how far lineStart is known
   bool inQuotes = false;
+  // CSV: blank lines are no records, so a chunk holds more than them (the
+  // header chunk is the header row, whatever blank lines come first).
+  bool record = !quotes_;  // a record with text lies before cut
+  bool text = false;       // the record under way holds text
   bool more = true;
-  while (cut == 0 || cut < minBytes) {
+  while (cut == 0 || cut < minBytes || !record) {
     if (pos_ + scan == buffer_.size() && !(more = Fill())) break;
     const char* data = buffer_.data() + pos_;
     const std::size_t end = buffer_.size() - pos_;
@@ -321,10 +325,13 @@ bool ChunkReader::Next(std::string& chunk, std::size_t minBytes) {
         lineStart = scan + 1;
         if (!inQuotes) {
           cut = scan + 1;
-          if (cut >= minBytes) break;
+          record |= text;
+          text = false;
+          if (cut >= minBytes && record) break;
         }
         continue;
       }
+      if (c != '\r') text = true;
       if (c == '"') inQuotes = !inQuotes;
       if (scan - cut < kLineCap) continue;
       // The record from cut runs past the limit: whole records go first. A

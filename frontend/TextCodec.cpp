@@ -26,21 +26,6 @@ bool IsAscii(std::string_view s) {
   return true;
 }
 
-// Plain ASCII without a NUL, which needs no work on its way to the engine.
-bool IsPlainAscii(std::string_view s) {
-  constexpr std::uint64_t kHigh = 0x8080808080808080ULL, kOnes = 0x0101010101010101ULL;
-  std::size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, s.data() + i, 8);
-    // A high bit, or a zero byte (its borrow sets the high bit of a byte that was zero).
-    if ((word & kHigh) || ((word - kOnes) & ~word & kHigh)) return false;
-  }
-  for (; i < s.size(); ++i)
-    if (static_cast<unsigned char>(s[i]) >= 0x80 || s[i] == '\0') return false;
-  return true;
-}
-
 // The code points of the code page's bytes 0x80 to 0x9F; from 0xA0 on, a byte
 // is its own code point. Taken from the engine's conversion, so the two agree.
 const std::array<utf8proc_int32_t, 32>& HighControls() {
@@ -139,12 +124,42 @@ void DecodeUtf8(std::string_view bytes, Text text, Character character, Invalid 
 
 }  // namespace
 
+namespace {
+
+// Printable ASCII only (no byte below 0x20, a NUL among them, or above 0x7F),
+// eight bytes at a time: the text of nearly every line, which then needs no
+// work at all.
+bool IsPlainAscii(std::string_view s) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    // A byte below 0x20 borrows into its high bit; one above 0x7F has it.
+    if ((w | (w - kOnes * 0x20)) & kHigh) return false;
+  }
+  for (; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20 || c >= 0x80) return false;
+  }
+  return true;
+}
+
+// A tab or line break inside a field separates words as a blank does (the
+// parsers split only at blanks).
+void BreaksToBlanks(std::string& s) {
+  for (char& c : s)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+}
+
+}  // namespace
+
 std::uint8_t ToEngineText(std::string_view utf8, std::string& out) {
-  out.clear();
   if (IsPlainAscii(utf8)) {
     out.assign(utf8);
     return 0;
   }
+  out.clear();
   std::uint8_t flags = 0;
   DecodeUtf8(
       utf8,
@@ -172,6 +187,7 @@ std::uint8_t ToEngineText(std::string_view utf8, std::string& out) {
         out += static_cast<char>(byte);
         flags |= kTextInvalidUtf8;
       });
+  BreaksToBlanks(out);
   return flags;
 }
 

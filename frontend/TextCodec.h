@@ -38,7 +38,8 @@ inline constexpr TextFlag kTextFlags[] = {kTextTransliterated, kTextReplaced, kT
                                           kTextNul};
 
 // Converts text to the engine's code page into out (replacing its content);
-// returns the TextFlag bits of what the conversion did.
+// returns the TextFlag bits of what the conversion did. A tab or line break
+// becomes a blank: the parsers take it as the word break it is.
 std::uint8_t ToEngineText(std::string_view utf8, std::string& out);
 
 // The engine's text as UTF-8, into out (replacing its content).

@@ -70,21 +70,21 @@ std::string PlainJson(std::string_view engine) {
 void CheckWriters(const std::string& field) {
   std::string json;
   {
-    lxtool::JsonObject object(json);
-    object.Text(lxtool::JsonKey("v"), field);
+    lxfront::JsonObject object(json);
+    object.Text(lxfront::JsonKey("v"), field);
     object.Close();
   }
   if (json != "{\"v\":" + PlainJson(field) + "}") __builtin_trap();
   std::string csv, want;
   {
-    lxtool::DelimitedRow row(csv, ',');
+    lxfront::DelimitedRow row(csv, ',');
     row.Text(field);
     row.Field(field);
     row.End();
   }
-  lxtool::AppendDelimitedField(want, ',', lx::AnsiToUtf8(field));
+  lxfront::AppendDelimitedField(want, ',', lx::AnsiToUtf8(field));
   want += ',';
-  lxtool::AppendDelimitedField(want, ',', field);
+  lxfront::AppendDelimitedField(want, ',', field);
   want += '\n';
   if (csv != want) __builtin_trap();
 }

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 build=$1 seconds=$2
 shift 2
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(name address city cancity case dict_reader dict_source record_reader zeb_load zeb_merge zeb_import)
+[ ${#targets[@]} -gt 0 ] || targets=(name address city cancity case dict_reader dict_source record_reader frontend zeb_load zeb_merge zeb_import)
 mkdir -p "$build/artifacts"
 
 for t in "${targets[@]}"; do

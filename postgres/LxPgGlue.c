@@ -35,6 +35,7 @@ static const struct config_enum_entry rules_values[] = {
 
 static char* dictionary_setting = NULL;
 static int rules_setting = RULES_EXTENDED;
+static bool allow_damaged_setting = false;
 /* $sharedir/extension/lexorin: the installed dictionaries, found by name. */
 static char dictionary_folder[MAXPGPATH];
 static char default_dictionary[MAXPGPATH];
@@ -55,6 +56,11 @@ void _PG_init(void) {
   DefineCustomEnumVariable("lexorin.rules", "The rules the lexorin parsers apply.",
                            "extended (the default) or strict.", &rules_setting, RULES_EXTENDED,
                            rules_values, PGC_USERSET, 0, NULL, NULL, NULL);
+  DefineCustomBoolVariable(
+      "lexorin.allow_damaged", "Whether the lexorin parsers read a damaged dictionary.",
+      "Off (the default): a dictionary cut short or otherwise damaged is refused. On: its whole "
+      "records are read, for rescue work.",
+      &allow_damaged_setting, false, PGC_USERSET, 0, NULL, NULL, NULL);
   MarkGUCPrefixReserved("lexorin");
 }
 
@@ -116,12 +122,13 @@ static LxPgParsers* parsers_for(const char* path) {
   LxPgParsers* found = NULL;
   int i;
   for (i = 0; i < MAX_PARSER_SETS && parser_sets[i]; ++i)
-    if (strcmp(lxpg_path(parser_sets[i]), path) == 0) {
+    if (strcmp(lxpg_path(parser_sets[i]), path) == 0 &&
+        lxpg_allows_damaged(parser_sets[i]) == allow_damaged_setting) {
       found = parser_sets[i];
       break;
     }
   if (found == NULL) {
-    found = lxpg_create(path, &error);
+    found = lxpg_create(path, allow_damaged_setting, &error);
     if (found == NULL) raise_parser_error(&error);
     i = MAX_PARSER_SETS - 1;
     if (parser_sets[i]) lxpg_destroy(parser_sets[i]);
@@ -144,7 +151,9 @@ static LxPgParsers* setting_parsers(void) {
     strlcpy(resolved, path, sizeof resolved);
     strlcpy(resolved_from, given, sizeof resolved_from);
   }
-  if (parser_sets[0] && strcmp(lxpg_path(parser_sets[0]), resolved) == 0) return parser_sets[0];
+  if (parser_sets[0] && strcmp(lxpg_path(parser_sets[0]), resolved) == 0 &&
+      lxpg_allows_damaged(parser_sets[0]) == allow_damaged_setting)
+    return parser_sets[0];
   return parsers_for(resolved);
 }
 

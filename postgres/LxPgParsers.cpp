@@ -58,8 +58,10 @@ bool Guard(LxPgError* error, LxPgErrorKind failure, Body body) noexcept {
 }  // namespace
 
 struct LxPgParsers {
-  explicit LxPgParsers(const char* dictionary) : path(dictionary), set(path) {}
+  LxPgParsers(const char* dictionary, bool allow)
+      : path(dictionary), allowDamaged(allow), set(path, allow) {}
   std::string path;
+  bool allowDamaged;
   lxpg::ParserSet set;
 };
 
@@ -81,9 +83,9 @@ const LxPgOption* lxpg_options(LxPgKind kind) {
   return lxpg::Options(kind).data();
 }
 
-LxPgParsers* lxpg_create(const char* path, LxPgError* error) {
+LxPgParsers* lxpg_create(const char* path, bool allow_damaged, LxPgError* error) {
   LxPgParsers* parsers = nullptr;
-  Guard(error, LXPG_ERR_INTERNAL, [&] { parsers = new LxPgParsers(path); });
+  Guard(error, LXPG_ERR_INTERNAL, [&] { parsers = new LxPgParsers(path, allow_damaged); });
   return parsers;
 }
 
@@ -96,6 +98,10 @@ void lxpg_destroy(LxPgParsers* parsers) {
 
 const char* lxpg_path(const LxPgParsers* parsers) {
   return parsers->path.c_str();
+}
+
+bool lxpg_allows_damaged(const LxPgParsers* parsers) {
+  return parsers->allowDamaged;
 }
 
 bool lxpg_parse(LxPgParsers* parsers, LxPgKind kind, bool strict, const LxPgOptionValue* options,

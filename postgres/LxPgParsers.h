@@ -96,10 +96,13 @@ const LxPgOption* lxpg_options(LxPgKind kind);
 typedef struct LxPgParsers LxPgParsers;
 
 /* A parser set over the dictionary at path. It loads each kind's look-ups on
- * that kind's first parse. NULL and error set when out of memory. */
-LxPgParsers* lxpg_create(const char* path, LxPgError* error);
+ * that kind's first parse, after verifying the file on the first one: a
+ * damaged dictionary fails that parse (LXPG_ERR_DICTIONARY) unless
+ * allow_damaged. NULL and error set when out of memory. */
+LxPgParsers* lxpg_create(const char* path, bool allow_damaged, LxPgError* error);
 void lxpg_destroy(LxPgParsers* parsers);
 const char* lxpg_path(const LxPgParsers* parsers);
+bool lxpg_allows_damaged(const LxPgParsers* parsers);
 
 /* Parses one line (UTF-8) with the kind's options (lxpg_option_count of them,
  * in table order) and the strict or extended rules. False with error set

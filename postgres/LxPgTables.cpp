@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 
+#include "Dictionary.h"
 #include "Kinds.h"
 #include "ParserSet.h"
 #include "TextCodec.h"
@@ -140,7 +141,7 @@ const std::vector<LxPgOption>& Options(LxPgKind kind) {
 
 class ParserSet::Impl {
  public:
-  explicit Impl(std::string path) : path_(std::move(path)) {}
+  Impl(std::string path, bool allowDamaged) : path_(std::move(path)), allowDamaged_(allowDamaged) {}
 
   bool Loaded(LxPgKind kind) const { return base_[kind] != nullptr; }
 
@@ -159,11 +160,11 @@ class ParserSet::Impl {
     const std::vector<std::string_view>& values = set.Parse(k, input_);
     int rows = 1;
     if (kind != LXPG_CASE) {
-      for (lxfront::TextFlag f :
-           {lxfront::kTextTransliterated, lxfront::kTextReplaced, lxfront::kTextInvalidUtf8})
+      for (lxfront::TextFlag f : lxfront::kTextFlags)
         if (textFlags & f) Flag(lxfront::TextFlagName(f), false);
       set.FindFlags(k);
       const std::vector<lxfront::Column>& columns = set.Columns(k);
+      if (set.InputCut()) Flag("truncated:input", false);
       for (std::size_t i : set.Cut()) Flag("truncated:" + columns[i].name, false);
       for (std::string_view w : set.Unplaced()) Flag(std::string("unplaced:").append(w), true);
     }
@@ -223,6 +224,10 @@ class ParserSet::Impl {
     if (current_[kind] && key == currentKey_[kind]) return *current_[kind];
 
     const lxfront::Kind kinds[] = {Front(kind)};
+    if (!verified_) {
+      lxfront::CheckDictionary(path_, allowDamaged_);
+      verified_ = true;
+    }
     if (!base_[kind])
       base_[kind] = std::make_unique<lxfront::ParserSet>(path_, lxfront::Settings(), kinds);
     std::map<std::string, std::unique_ptr<lxfront::ParserSet>>& made = made_[kind];
@@ -320,6 +325,7 @@ class ParserSet::Impl {
 
   static constexpr std::size_t kMaxSets = 16;
   std::string path_, key_;
+  bool allowDamaged_ = false, verified_ = false;
   std::array<std::unique_ptr<lxfront::ParserSet>, LXPG_KIND_COUNT> base_;
   std::array<std::map<std::string, std::unique_ptr<lxfront::ParserSet>>, LXPG_KIND_COUNT> made_;
   std::array<lxfront::ParserSet*, LXPG_KIND_COUNT> current_{};
@@ -333,7 +339,8 @@ class ParserSet::Impl {
   std::vector<std::string_view> name_;
 };
 
-ParserSet::ParserSet(std::string path) : impl_(std::make_unique<Impl>(std::move(path))) {}
+ParserSet::ParserSet(std::string path, bool allowDamaged)
+    : impl_(std::make_unique<Impl>(std::move(path), allowDamaged)) {}
 ParserSet::~ParserSet() = default;
 
 bool ParserSet::Loaded(LxPgKind kind) const {

@@ -29,10 +29,12 @@ const std::vector<LxPgOption>& Options(LxPgKind kind);
 // The parsers over one dictionary, each kind's made (and its look-ups
 // loaded) on the first parse of that kind, and one more set of that kind,
 // sharing those look-ups, for each other choice of options. A failed load
-// leaves that kind unmade, so the next parse tries again.
+// leaves that kind unmade, so the next parse tries again. The first load
+// verifies the file: a damaged one is refused (lx::LxError with the record
+// and the reason) unless allowDamaged.
 class ParserSet {
  public:
-  explicit ParserSet(std::string path);
+  explicit ParserSet(std::string path, bool allowDamaged = false);
   ~ParserSet();
 
   bool Loaded(LxPgKind kind) const;

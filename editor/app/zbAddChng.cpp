@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -62,6 +63,11 @@ TfrmAddChng::TfrmAddChng(QWidget* parent)
   form->addRow(QString(), dxSC_);
   form->addRow(QString(), dxActive_);
   form->addRow("Comments:", dxComments_);
+  lbRefusal_ = new QLabel(group);
+  lbRefusal_->setObjectName("lbRefusal");
+  lbRefusal_->setWordWrap(true);
+  lbRefusal_->hide();
+  form->addRow(lbRefusal_);
 
   btnSave_ = new QPushButton("Save", this);
   btnSave_->setObjectName("btnSave");
@@ -117,13 +123,25 @@ void TfrmAddChng::CommitEdits() {
   if (data_ && data_->State() != zeb::TdmState::Browse) StoreEntry();
 }
 
-void TfrmAddChng::StoreEntry() {
+bool TfrmAddChng::StoreEntry() {
+  for (QLineEdit* field : {dxSource_, dxTarget_, dxComments_}) {
+    const QString c = zeb::Unspellable(field->text());
+    if (c.isEmpty()) continue;
+    lbRefusal_->setText(QString("\"%1\" has no spelling in the dictionary's code page; write it "
+                                "with the letters it has")
+                            .arg(c));
+    lbRefusal_->show();
+    field->setFocus();
+    return false;
+  }
+  lbRefusal_->hide();
   zeb::TdmEntry& e = data_->Buffer();
   e.Source = zeb::ToAnsi(dxSource_->text());
   e.Target = zeb::ToAnsi(dxTarget_->text());
   e.Spec_Case = dxSC_->isChecked();
   e.Active = dxActive_->isChecked();
   e.Comments = zeb::ToAnsi(dxComments_->text());
+  return true;
 }
 
 void TfrmAddChng::showEvent(QShowEvent* event) {
@@ -137,7 +155,7 @@ void TfrmAddChng::FormShow() {
 
 void TfrmAddChng::btnSaveClick() {
   if (data_ && data_->State() != zeb::TdmState::Browse) {
-    StoreEntry();
+    if (!StoreEntry()) return;  // the dialog stays open with the reason
     data_->Post();
   }
   accept();

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -45,7 +46,10 @@ class TfrmAddChng : public QDialog {
  private:
   void FormShow();
   void ShowEntry();
-  void StoreEntry();
+  // Stores the fields into the entry being edited; false, with the reason in
+  // the dialog and nothing stored, when a field holds a character the code
+  // page cannot spell.
+  bool StoreEntry();
 
   zeb::TdmData* data_ = nullptr;
   QLineEdit* dxContext_;
@@ -55,6 +59,7 @@ class TfrmAddChng : public QDialog {
   QCheckBox* dxSC_;
   QCheckBox* dxActive_;
   QLineEdit* dxComments_;
+  QLabel* lbRefusal_;
   QPushButton* btnSave_;
   QPushButton* btnCancel_;
 };

@@ -572,6 +572,8 @@ void TfrmMain::aExportExecute() {
 }
 
 void TfrmMain::actTryItExecute() {
+  if (!dmData_->FileName().empty())
+    frmTryIt_->OfferDictionary(QFile::decodeName(QByteArray::fromStdString(dmData_->FileName())));
   frmTryIt_->show();
   frmTryIt_->raise();
   frmTryIt_->activateWindow();

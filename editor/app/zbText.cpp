@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "LxCodePage.h"
+#include "TextCodec.h"
 
 namespace zeb {
 
@@ -19,18 +20,23 @@ QString FromAnsi(std::string_view ansi) {
 }
 
 std::string ToAnsi(const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  std::string out;
+  lxfront::ToEngineText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
+                        out);
+  return out;
+}
+
+QString Unspellable(const QString& text) {
   std::string out;
   for (const char32_t c : text.toUcs4()) {
     const QByteArray utf8 = QString::fromUcs4(&c, 1).toUtf8();
-    std::string one;
-    if (lx::Utf8ToAnsi(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
-                       one) &&
-        one.size() == 1)
-      out += one;
-    else
-      out += '?';
+    if (lxfront::ToEngineText(
+            std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), out) &
+        lxfront::kTextReplaced)
+      return QString::fromUcs4(&c, 1);
   }
-  return out;
+  return {};
 }
 
 bool IsAnsi(const QString& text) {

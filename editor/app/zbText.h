@@ -11,9 +11,14 @@
 namespace zeb {
 
 QString FromAnsi(std::string_view ansi);
-// Characters the code page lacks become '?', so that what is stored is what
-// the field shows after the next load.
+// Text in the engine's code page as lx and the other front ends convert it
+// (the front-end layer's codec): a character the code page lacks is
+// transliterated (Ł as L); one with no spelling at all becomes '?'.
 std::string ToAnsi(const QString& text);
+// The first character of text that has no spelling in the code page, not even
+// transliterated; empty when every one has. What is stored must not hold '?'
+// for it.
+QString Unspellable(const QString& text);
 // Whether every character of text has a place in the code page.
 bool IsAnsi(const QString& text);
 

@@ -1,5 +1,6 @@
 #include "zbTryIt.h"
 
+#include <QCheckBox>
 #include <QDate>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -10,12 +11,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 
 #include "LxAddr.h"
 #include "LxCanadianCity.h"
@@ -141,6 +144,11 @@ QWidget* TfrmTryIt::BuildOptionsPage() {
   row->addWidget(edDictName, 1);
   row->addWidget(browse);
   layout->addWidget(dictionary);
+  cbExtended = Named(new QCheckBox("&Extended rules"), "cbExtended");
+  cbExtended->setToolTip(
+      "Parse with the extended rules (docs/RULES.md) as lx and Python do by default; "
+      "unchecked, only the library's strict rules");
+  layout->addWidget(cbExtended);
 
   Button2 = Named(new QPushButton("&Refresh"), "Button2");
   Button2->setToolTip("Refresh dictionary changes");
@@ -157,6 +165,19 @@ QWidget* TfrmTryIt::BuildOptionsPage() {
   infoLayout->addWidget(Memo1);
   layout->addWidget(info, 1);
   return page;
+}
+
+void TfrmTryIt::OfferDictionary(const QString& path) {
+  if (path.isEmpty()) return;
+  const QString current = edDictName->currentText();
+  {
+    const QSignalBlocker blocker(edDictName);
+    const int old = edDictName->findText(path, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (old >= 0) edDictName->removeItem(old);
+    edDictName->insertItem(0, path);
+    edDictName->setEditText(current);
+  }
+  if (current.isEmpty()) edDictName->setEditText(path);
 }
 
 void TfrmTryIt::edDictNameButtonClick() {
@@ -184,6 +205,8 @@ void TfrmTryIt::edDictNameChange() {
   try {
     // All five are built aside: the bench never holds parsers over two files,
     // and a dictionary that fails part-way leaves the old set in service.
+    // A damaged file is refused with its reason, as the main window does.
+    lx::RequireSoundDictionary(path);
     const QStringList info = DictionaryInfo(path);
     status("Initializing Name Parser...");
     auto names = std::make_unique<lx::TLxNameParser>(path);
@@ -213,7 +236,16 @@ void TfrmTryIt::edDictNameChange() {
 }
 
 bool TfrmTryIt::RequireParsers() {
-  if (NameParser) return true;
+  if (NameParser) {
+    // The switch is read at every parse, like the other settings.
+    const lx::TLxRules rules =
+        cbExtended->isChecked() ? lx::TLxRules::Extended : lx::TLxRules::Strict;
+    for (lx::TLxBaseParser* p : std::initializer_list<lx::TLxBaseParser*>{
+             NameParser.get(), CityParser.get(), CanadianCityParser.get(), AddressParser.get(),
+             Caser.get()})
+      p->Rules = rules;
+    return true;
+  }
   MsgBar->showMessage("Choose a dictionary on the Options page first");
   return false;
 }

@@ -20,8 +20,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "LxTypes.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -51,6 +54,9 @@ class TfrmTryIt : public QMainWindow {
   Q_OBJECT
 
  public:
+  // Puts path (the dictionary open in the main window) first among the
+  // dictionaries offered, and loads it when the bench has none chosen yet.
+  void OfferDictionary(const QString& path);
   explicit TfrmTryIt(QWidget* parent = nullptr);
   ~TfrmTryIt() override;
 
@@ -138,6 +144,12 @@ class TfrmTryIt : public QMainWindow {
   QTabWidget* Pctl = nullptr;
 
   QComboBox* edDictName = nullptr;
+  // A salutation as shown: without the zero character an empty suffix leaves.
+  std::string_view ShownSalutation(const lx::Str255& salutation);
+  lx::Str255 ShownSalutation_;
+  // Unchecked (the default): the library's strict rules, as LxApi parses;
+  // checked: the extended rules lx and Python apply by default.
+  QCheckBox* cbExtended = nullptr;
   QPushButton* Button2 = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
 

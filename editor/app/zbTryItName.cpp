@@ -185,6 +185,14 @@ void TfrmTryIt::btnSalOptClick() {
   SalutationDialog()->exec();
 }
 
+std::string_view TfrmTryIt::ShownSalutation(const lx::Str255& salutation) {
+  ShownSalutation_ = salutation;
+  if (NameParser->SalutationSuffix == '\0' && !ShownSalutation_.empty() &&
+      ShownSalutation_.back() == '\0')
+    ShownSalutation_.truncate(ShownSalutation_.size() - 1);
+  return ShownSalutation_.view();
+}
+
 void TfrmTryIt::ApplyNameOptions() {
   lx::TLxNameParser& p = *NameParser;
   p.CompoundInitials = cbInitials->isChecked();
@@ -200,8 +208,10 @@ void TfrmTryIt::ApplyNameOptions() {
   p.SalutationError = static_cast<std::uint8_t>(salute.ErrorOption());
   p.SalutationPrefix = ToAnsi(salute.Prefix());
   p.SalutationText = ToAnsi(salute.SalutationText());
+  // An empty suffix is none, as in lx and Python (the engine then ends a
+  // salutation with a zero character, which is not shown).
   const std::string suffix = ToAnsi(salute.Suffix());
-  p.SalutationSuffix = suffix.empty() ? ':' : suffix.front();
+  p.SalutationSuffix = suffix.empty() ? '\0' : suffix.front();
 }
 
 void TfrmTryIt::btnNameParseClick(QObject* sender) {
@@ -222,7 +232,7 @@ void TfrmTryIt::btnNameParseClick(QObject* sender) {
   }
   const lx::TLxNameParser& p = *NameParser;
   const int i = NameIndex;
-  edSalCompound->setText(FromAnsi(p.CompoundSalutation()));
+  edSalCompound->setText(FromAnsi(ShownSalutation(p.CompoundSalutation())));
   zbtryit::AddRecent(edInName);
   edPrefix->setText(FromAnsi(p.NamePrefix(i)));
   edFN->setText(FromAnsi(p.FirstName(i)));
@@ -234,7 +244,7 @@ void TfrmTryIt::btnNameParseClick(QObject* sender) {
   edSex->setText(FromAnsi({&gender, 1}));
   edFullname->setText(FromAnsi(p.FullName(i)));
   edCare->setText(FromAnsi(p.CareOf(i)));
-  edSal->setText(FromAnsi(p.Salutation(i)));
+  edSal->setText(FromAnsi(ShownSalutation(p.Salutation(i))));
   const char level = p.GenderLevel(i);
   int value = level >= '0' && level <= '9' ? level - '0' : 0;
   if (value > 5) value = 0;
@@ -257,11 +267,11 @@ void TfrmTryIt::btnNameRunClick() {
         const char level = p.GenderLevel(1);
         if (gender == 'F') ++females;
         if (gender == 'M') ++males;
-        const lx::Str255 salutation = p.Salutation(1);
+        const std::string_view salutation = ShownSalutation(p.Salutation(1));
         return NameBatch.Out->MakeRow({text, p.NamePrefix(1), p.FirstName(1), p.MiddleName(1),
                                        p.LastName(1), p.NameSuffix(1), p.ProfTitle(1),
                                        std::string_view(&gender, 1), std::string_view(&level, 1),
-                                       salutation.view()});
+                                       salutation});
       },
       [&](int rows) {
         return QString("Records: %1, Males: %2, Females: %3").arg(rows).arg(males).arg(females);

@@ -1,145 +1,114 @@
-"""python -m lexorin KIND [FILE ...]: lx's parse commands for quick use from Python.
+"""python -m lexorin KIND [FILE ...]: lx's parse commands from Python.
 
-Reads lines, or CSV/TSV with a header (by file name, or --input), parses the chosen
-column (--column: by name or number; default the column named like the command, else
-the first) and writes every input column followed by the parsed ones as CSV, TSV or JSON
-lines. Options are lx's flags. Run `python -m lexorin name --help` for them.
+Runs exactly what lx runs for a parse command (the front-end layer's reader, column
+choice, parsers, writers and messages), with the package's default dictionary unless
+--dict names one: the same records, errors and exit statuses as lx. Options are lx's
+flags. Run `python -m lexorin name --help` for them.
 """
 import argparse
-import csv
-import io
-import json
-import os
 import sys
 
-from . import KINDS, DictionaryError, Parser
-from ._columns import columns, row
-from ._lexorin import OPTIONS
+from . import DEFAULT_DICTIONARY, KINDS, _lexorin
+from ._lexorin import OPTIONS, PRESETS
 
 _HELP = {"name": "Parse personal and business name lines.",
          "address": "Parse street-address lines.",
          "city": "Parse US city lines: city, state and ZIP code.",
          "cancity": "Parse Canadian city lines: city, province and postal code.",
          "case": "Convert text to proper case."}
-_BATCH = 10_000
+
+
+class _Arguments(argparse.ArgumentParser):
+    def error(self, message):
+        # lx's words for a mistyped command, and its exit status for usage errors.
+        if "invalid choice" in message and "argument KIND" in message:
+            given = message.split("invalid choice: ", 1)[1].split(" ", 1)[0].strip("'")
+            message = f"unknown command '{given}' (the commands are: {', '.join(KINDS)})"
+        self.exit(2, f"lexorin: {message}\nRun 'python -m lexorin --help' for usage.\n")
 
 
 def _arguments():
-    ap = argparse.ArgumentParser(prog="python -m lexorin", description=__doc__.split("\n")[0])
-    kinds = ap.add_subparsers(dest="kind", required=True, metavar="KIND")
+    ap = _Arguments(prog="python -m lexorin", description=__doc__.split("\n")[0])
+    kinds = ap.add_subparsers(dest="kind", required=True, metavar="KIND", parser_class=_Arguments)
     for kind in KINDS:
         sub = kinds.add_parser(kind, help=_HELP[kind], description=_HELP[kind])
         sub.add_argument("files", nargs="*", metavar="FILE",
-                         help="input files; none or '-' reads standard input")
+                         help="input files; none or '-' reads standard input; .gz read "
+                              "decompressed")
         sub.add_argument("-o", "--output", help="write to FILE instead of standard output")
-        sub.add_argument("--format", default="csv", choices=("csv", "tsv", "jsonl"))
-        sub.add_argument("--input", choices=("lines", "csv", "tsv"),
+        sub.add_argument("--format", choices=("csv", "tsv", "jsonl", "table"),
+                         help="output format (default: by the -o name, else csv)")
+        sub.add_argument("--input", choices=("lines", "csv", "tsv", "jsonl"),
                          help="input format (default: by file name)")
-        sub.add_argument("--column", help="the column to parse, by header name or number")
+        sub.add_argument("--column", action="append",
+                         help="the column to parse, by header name or number; repeat it or "
+                              "give a comma list to parse several joined with a blank")
+        sub.add_argument("-H", "--no-header", action="store_true",
+                         help="the CSV/TSV input has no header row")
+        sub.add_argument("-d", "--delimiter", default=",",
+                         help="the field delimiter of CSV input ('\\t' for a tab)")
+        sub.add_argument("--prefix", help="put TEXT before the names of the parsed columns")
+        sub.add_argument("--drop-input", action="store_true",
+                         help="write only the parsed columns")
         sub.add_argument("--fields", help="write only these parsed fields, comma-separated")
         sub.add_argument("--dict", help="dictionary file (default: the package's own)")
+        sub.add_argument("--allow-damaged", action="store_true",
+                         help="parse with a dictionary file cut short instead of stopping")
+        sub.add_argument("--threads", type=int, help="parsing threads (default: the cores)")
+        sub.add_argument("--on-error", choices=("fail", "skip"), default="fail",
+                         help="a malformed record stops the run (fail) or is left out (skip)")
+        sub.add_argument("--rejects", help="write skipped records to FILE")
+        sub.add_argument("-q", "--quiet", action="store_true", help="no summary line")
+        sub.add_argument("--stats", action="store_true", help="print a summary of the results")
+        sub.add_argument("--stats-json", help="write that summary as JSON to FILE")
         sub.add_argument("--strict", action="store_true",
                          help="apply only the library's strict rules")
-        for name, option_kind, type_, choices, _default, help_ in OPTIONS:
+        presets = [name for name, (preset_kind, *_) in PRESETS.items() if preset_kind == kind]
+        if presets:
+            sub.add_argument("--preset",
+                             help="; ".join(f"{p}: {PRESETS[p][1]}" for p in presets))
+        for name, option_kind, type_, choices, default, help_ in OPTIONS:
             if option_kind != kind:
                 continue
             flag = "--" + name.replace("_", "-")
             if type_ == "flag":
                 sub.add_argument(flag, dest=name, action="store_true", default=None, help=help_)
             else:
-                sub.add_argument(flag, dest=name, choices=choices or None, help=help_)
+                # Checked by the layer's table, as lx checks it.
+                choice = "{" + ",".join(choices) + "}" if choices else "TEXT"
+                sub.add_argument(flag, dest=name, metavar=choice,
+                                 help=f"{help_} (default: {default!r})")
     return ap
 
 
-def _records(path, form, column, kind):
-    """(input columns or None for plain lines, iterator of (row, text)) of one input."""
-    stream = (sys.stdin.buffer if path == "-" else open(path, "rb"))
-    text = io.TextIOWrapper(stream, encoding="utf-8", errors="surrogateescape", newline="")
-    if form is None:
-        ext = os.path.splitext(path)[1].lower()
-        form = "csv" if ext == ".csv" else "tsv" if ext in (".tsv", ".tab") else (
-            "csv" if column else "lines")
-    if form == "lines":
-        return None, (([line], line) for line in (ln.rstrip("\r\n") for ln in text))
-    reader = csv.reader(text, delimiter="," if form == "csv" else "\t")
-    header = next(reader, [])
-    if column is None:
-        index = header.index(kind) if kind in header else 0
-    elif column.isdigit():
-        index = int(column) - 1
-    elif column in header:
-        index = header.index(column)
-    else:
-        raise SystemExit(f"lexorin: {path}: no column {column!r}")
-    return header, ((r, r[index] if index < len(r) else "") for r in reader)
+_RUN = ("files", "output", "format", "input", "column", "no_header", "delimiter", "prefix",
+        "drop_input", "fields", "allow_damaged", "threads", "on_error", "rejects",
+        "quiet", "stats", "stats_json")
 
 
 def main(argv=None):
     args = _arguments().parse_args(argv)
     options = {name: getattr(args, name) for name, kind, *_ in OPTIONS
                if kind == args.kind and getattr(args, name) is not None}
+    if getattr(args, "preset", None):
+        options["preset"] = args.preset
+    rules = "strict" if args.strict else "extended"
+    # Each value against the layer's table, named by its flag as lx names it.
+    for name, value in options.items():
+        try:
+            _lexorin.check_options(rules, {name: value})
+        except ValueError as e:
+            flag = "" if name == "preset" else "--" + name.replace("_", "-") + ": "
+            print(f"lexorin: {flag}{e}", file=sys.stderr)
+            return 2
+    run = {key: getattr(args, key) for key in _RUN}
+    sys.stdout.flush()
     try:
-        parser = Parser(args.dict, "strict" if args.strict else "extended", **options)
-    except (DictionaryError, ValueError) as e:
-        raise SystemExit(f"lexorin: {e}")
-    all_names = options.get("all_names", False)
-    parsed = columns(args.kind, all_names)
-    if args.fields and args.format == "jsonl":
-        raise SystemExit("lexorin: --fields is not for --format jsonl, whose records have one "
-                         "fixed shape")
-    chosen = args.fields.split(",") if args.fields else parsed
-    unknown = [f for f in chosen if f not in parsed]
-    if unknown:
-        raise SystemExit(f"lexorin: no field {', '.join(unknown)} for {args.kind}")
-    picks = [parsed.index(f) for f in chosen]
-
-    out = (open(args.output, "w", encoding="utf-8", errors="surrogateescape", newline="")
-           if args.output else
-           io.TextIOWrapper(sys.stdout.buffer, encoding="utf-8", errors="surrogateescape",
-                            newline=""))
-    writer = None if args.format == "jsonl" else csv.writer(
-        out, delimiter="," if args.format == "csv" else "\t", lineterminator="\n")
-    for i, path in enumerate(args.files or ["-"]):
-        header, records = _records(path, args.input, args.column, args.kind)
-        args.header = header
-        if writer and i == 0:
-            writer.writerow((header or ["input"]) + chosen)
-        batch = []
-        for record in records:
-            batch.append(record)
-            if len(batch) == _BATCH:
-                _write(parser, args, batch, picks, chosen, writer, out, all_names)
-                batch = []
-        _write(parser, args, batch, picks, chosen, writer, out, all_names)
-    out.flush()
-
-
-def _write(parser, args, batch, picks, chosen, writer, out, all_names):
-    results = parser.parse_many(args.kind, [text for _, text in batch])
-    for (record, text), result in zip(batch, results):
-        if writer:
-            values = row(args.kind, result, all_names)
-            writer.writerow(record + [_cell(args, chosen[i], values[p])
-                                      for i, p in enumerate(picks)])
-        else:
-            line = text if args.header is None else dict(zip(args.header, record))
-            out.write(json.dumps({"input": line, **result.as_dict()}, ensure_ascii=False,
-                                 separators=(",", ":")) + "\n")
-
-
-def _cell(args, column, value):
-    """A value as lx writes it in CSV: true/false, and one-character fields padded."""
-    if isinstance(value, bool):
-        return "true" if value else "false"
-    if value == "" and args.kind == "address" and column in ("house_suffix", "odd_even") \
-            and not args.trim:
-        return " "
-    return value
+        return _lexorin.run(args.kind, args.dict or DEFAULT_DICTIONARY, rules, options, run)
+    except (TypeError, ValueError) as e:
+        print(f"lexorin: {e}", file=sys.stderr)
+        return 2
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except BrokenPipeError:  # a reader such as head stopped early
-        sys.stderr.close()
-        sys.exit(1)
+    sys.exit(main())

@@ -69,7 +69,15 @@ class CaseResult(tuple[str, ...]):
     flags: tuple[str, ...]
     def as_dict(self) -> dict[str, object]: ...
 
-OPTIONS: list[tuple[str, str, str, tuple[str, ...], str]]
+# (name, kind, "flag" | "choice" | "text" | "char", choices, default, help)
+OPTIONS: list[tuple[str, str, str, tuple[str, ...], object, str]]
+# name -> (kind, help, {option: value})
+PRESETS: dict[str, tuple[str, str, dict[str, object]]]
+NAME_FIELDS: tuple[str, ...]
+
+def columns(kind: str, all_names: bool = False) -> list[str]: ...
+def run(kind: str, dictionary: str, rules: str, options: dict[str, object],
+        run: dict[str, object]) -> int: ...
 
 def check_options(rules: str, options: dict[str, object]) -> None: ...
 

@@ -26,9 +26,14 @@ _local = threading.local()
 def parse(ddf, column, kind, *, dictionary=None, rules="extended", prefix="", **options):
     """Returns ddf with the parsed columns of its column `column` added (see
     lexorin.pandas.parse for the columns; prefix is put before their names). Options are
-    lx's flags as keywords; they are checked here, before any worker sees them.
+    lx's flags as keywords; they, the kind and the column are checked here, before any
+    worker sees them (ValueError).
     """
     _lexorin.check_options(rules, options)
+    _lexorin.columns(kind)  # a kind that is none raises here, not on a worker
+    if column not in ddf.columns:
+        have = ", ".join(repr(c) for c in ddf.columns)
+        raise ValueError(f"no column {column!r} to parse (the frame has: {have})")
     all_names = options.get("all_names", False)
     columns = _lxpandas.empty(kind, all_names, prefix)
     columns.index = ddf._meta.index

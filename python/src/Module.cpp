@@ -6,14 +6,19 @@
 // lock released, a chunk at a time: inputs are copied out as UTF-8, parsed
 // into a ResultBuffer, and only then turned into Python objects.
 #include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Command.h"
+#include "Dictionary.h"
 #include "Kinds.h"
 #include "LxTypes.h"
 #include "Parsers.h"
@@ -86,7 +91,7 @@ lxfront::Settings ReadOptions(py::handle rulesArgument, const py::dict& given) {
   }
   for (auto [key, value] : given) {
     const std::string name = py::str(key);
-    if (name == "preset") continue;
+    if (name == "preset" || name == "allow_damaged") continue;
     const lxfront::OptionSpec* spec = lxfront::FindOption(name);
     if (!spec || !spec->kind)
       throw py::type_error("Parser() got an unexpected keyword argument '" + name + "'");
@@ -109,6 +114,17 @@ class Core {
       : dictionary_(PathArgument(dictionary)), options_(options) {
     lxfront::Settings settings = ReadOptions(rules, options);
     rules_ = py::str(rules);
+    bool allowDamaged = false;
+    if (options.contains("allow_damaged")) {
+      const py::handle allow = options["allow_damaged"];
+      if (!PyBool_Check(allow.ptr()))
+        throw py::value_error("allow_damaged must be True or False, not " + Repr(allow));
+      allowDamaged = allow.ptr() == Py_True;
+    }
+    for (const std::string& w : lxfront::CheckDictionary(dictionary_, allowDamaged))
+      if (PyErr_WarnEx(PyExc_UserWarning, (w + "; used as it is (allow_damaged=True)").c_str(), 1) <
+          0)
+        throw py::error_already_set();
     parsers_ = std::make_unique<Parsers>(dictionary_, settings);
   }
 
@@ -307,6 +323,49 @@ PYBIND11_MODULE(_lexorin, m) {
         py::make_tuple(std::string(lxfront::KindName(p.kind)), std::string(p.help), values);
   }
   m.attr("PRESETS") = presets;
+
+  m.def(
+      "run",
+      [](const std::string& kind, py::handle dictionaryArgument, py::handle rules,
+         const py::dict& options, const py::dict& given) {
+        const std::optional<lxfront::Kind> k = lxfront::KindByName(kind);
+        if (!k) throw py::value_error("no kind '" + kind + "'");
+        const lxfront::Settings settings = lexorin::ReadOptions(rules, options);
+        const std::string dictionary = lexorin::PathArgument(dictionaryArgument);
+        lxfront::CommandOptions c;
+        c.run.program = "lexorin";
+        const auto text = [&](const char* key, std::string& to) {
+          if (given.contains(key) && !given[key].is_none()) to = given[key].cast<std::string>();
+        };
+        const auto flag = [&](const char* key, bool& to) {
+          if (given.contains(key) && !given[key].is_none()) to = given[key].cast<bool>();
+        };
+        if (given.contains("files") && !given["files"].is_none())
+          c.run.inputs = given["files"].cast<std::vector<std::string>>();
+        if (given.contains("column") && !given["column"].is_none())
+          c.run.columns = given["column"].cast<std::vector<std::string>>();
+        text("output", c.run.output);
+        text("input", c.run.inputFormat);
+        text("prefix", c.run.prefix);
+        text("rejects", c.run.rejects);
+        text("stats_json", c.run.statsJson);
+        text("format", c.format);
+        text("on_error", c.onError);
+        text("fields", c.fields);
+        text("delimiter", c.delimiter);
+        flag("no_header", c.run.noHeader);
+        flag("drop_input", c.run.dropInput);
+        flag("quiet", c.run.quiet);
+        flag("stats", c.run.stats);
+        flag("allow_damaged", c.allowDamaged);
+        if (given.contains("threads") && !given["threads"].is_none())
+          c.run.threads = given["threads"].cast<int>();
+        py::gil_scoped_release release;
+        return lxfront::RunCommand(*k, dictionary, settings, c, std::cout, std::cerr);
+      },
+      py::arg("kind"), py::arg("dictionary"), py::arg("rules"), py::arg("options"), py::arg("run"),
+      "Runs a parse command over files exactly as lx does (its reader, column choice, writers "
+      "and messages); returns lx's exit status.");
 
   m.def(
       "columns",

@@ -28,8 +28,10 @@ void Parsers::Parse(Kind kind, std::string_view text, std::uint8_t flags, Result
 void Parsers::WriteRecordFlags(Kind kind, ResultBuffer& out) {
   const std::vector<std::size_t>& cut = set_.Cut();
   const std::vector<std::string_view>& unplaced = set_.Unplaced();
-  out.Size(cut.size() + unplaced.size());
+  const bool inputCut = set_.InputCut();
+  out.Size(inputCut + cut.size() + unplaced.size());
   const std::vector<lxfront::Column>& columns = set_.Columns(kind);
+  if (inputCut) out.Text("truncated:input");
   for (std::size_t i : cut) {
     flag_ = "truncated:" + columns[i].name;
     out.Text(flag_);

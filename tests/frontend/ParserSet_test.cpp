@@ -8,7 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "DictFixture.h"
+#include "Dictionary.h"
 #include "Kinds.h"
+#include "LxConst.h"
 
 namespace {
 
@@ -186,6 +189,28 @@ TEST(ParserSetTest, LinesParseFromUtf8WithTheirFlags) {
   EXPECT_EQ(cut.values.back(), "false");
   EXPECT_EQ(cut.flags, std::vector<std::string>{"truncated:city"});
   EXPECT_EQ(set.Columns(Kind::Name).size(), lxfront::kNameFieldCount + 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A dictionary without the contexts a parser reads is told by name, per kind:
+// the name contexts here, none of the address ones, and nothing for the
+// Canadian parser, whose provinces are built in.
+TEST(DictionaryTest, MissingContextsAreNamedForTheParserThatReadsThem) {
+  lxtest::TempDir dir;
+  const std::string path = lxtest::WriteFixtureDictionary(
+      dir,
+      {{lx::ctxPrefix, "MR", "Mr"}, {lx::ctxGenders, "JOHN", "1"}, {lx::ctxSuffix, "JR", "Jr"}});
+  const std::vector<std::string> name = lxfront::MissingContexts(path, Kind::Name);
+  EXPECT_EQ(name.size(), 4u);
+  for (const std::string& w : name)
+    EXPECT_NE(w.find("which the name parser reads"), std::string::npos);
+  EXPECT_NE(name.front().find("context 501 ("), std::string::npos) << name.front();
+  EXPECT_EQ(lxfront::MissingContexts(path, Kind::Address).size(), 6u);
+  EXPECT_TRUE(lxfront::MissingContexts(path, Kind::CanadianCity).empty());
+  EXPECT_TRUE(lxfront::MissingContexts(LX_DEFAULT_DICTIONARY, Kind::Address).empty());
 }
 
 }  // namespace

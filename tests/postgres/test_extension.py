@@ -6,10 +6,11 @@ there only, and stopped at the end whatever happens. Where PostgreSQL cannot run
 programs, no 'postgres' user for root, no right to install) the tests are skipped, saying why.
 """
 import csv
+import fcntl
 import json
 import os
-import re
 import subprocess
+import tempfile
 from pathlib import Path
 
 import pytest
@@ -29,7 +30,24 @@ def skip(why):
 
 
 @pytest.fixture(scope="session")
-def cluster():
+def installed():
+    """The extension installed into the system's PostgreSQL, which no other run of these tests
+    (another build on the machine) replaces until this run ends."""
+    try:
+        lock = os.open(os.path.join(tempfile.gettempdir(), "lexorin-postgres-tests.lock"),
+                       os.O_RDONLY | os.O_CREAT, 0o644)
+    except OSError:  # no lock to share: nothing to wait for either
+        yield
+        return
+    try:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        yield
+    finally:
+        os.close(lock)
+
+
+@pytest.fixture(scope="session")
+def cluster(installed):
     try:
         import psycopg2  # noqa: F401
     except ImportError:
@@ -262,18 +280,35 @@ def test_a_missing_dictionary_is_an_error_and_the_backend_goes_on(db, cluster):
     db.execute("SELECT pg_backend_pid()")
     pid = db.fetchone()[0]
     not_a_dictionary = BUILD / "postgres" / "lexorin.control"
-    cases = [("/nonexistent/lexorin.dct", "58P01"), (str(not_a_dictionary), "F0000"),
-             ("no_such_name", "58P01")]
-    for path, sqlstate in cases:
+    # Cut inside a record: refused with the record and the reason unless
+    # lexorin.allow_damaged takes its whole records.
+    cut = Path(cluster.dir) / "cut.dct"
+    cut.write_bytes((BUILD / "share" / "lexorin" / "default.dct").read_bytes()[:-50])
+    cut.chmod(0o644)
+    cases = [("/nonexistent/lexorin.dct", "58P01", "does not exist"),
+             (str(not_a_dictionary), "F0000", "is not a valid dictionary"),
+             ("no_such_name", "58P01", "does not exist"),
+             (str(cut), "F0000", "is damaged: record ")]
+    for path, sqlstate, words in cases:
         db.execute("SET lexorin.dictionary = %s", (path,))
         for attempt in range(2):  # the failed load is tried again, not remembered as loaded
             with pytest.raises(psycopg2.Error) as e:
                 db.execute("SELECT * FROM lexorin.parse_name('John Smith')")
             assert e.value.pgcode == sqlstate, e.value.pgerror
             assert path.split("/")[-1] in e.value.pgerror
+            assert words in e.value.pgerror
         db.execute("RESET lexorin.dictionary")
         db.execute("SELECT (lexorin.parse_address('12 Elm St')).street_name, pg_backend_pid()")
         assert db.fetchone() == ("ELM", pid)
+    db.execute("SET lexorin.dictionary = %s", (str(cut),))
+    db.execute("SET lexorin.allow_damaged = on")
+    db.execute("SELECT (lexorin.parse_address('12 Elm St')).street_name")
+    assert db.fetchone()[0] == "ELM"
+    db.execute("RESET lexorin.allow_damaged")
+    with pytest.raises(psycopg2.Error) as e:
+        db.execute("SELECT (lexorin.parse_address('12 Elm St')).street_name")
+    assert e.value.pgcode == "F0000", e.value.pgerror
+    db.execute("RESET lexorin.dictionary")
     # Naming a dictionary by path is for those who may read the server's files.
     db.execute("CREATE ROLE lexorin_user LOGIN")
     db.execute("SET ROLE lexorin_user")

@@ -49,7 +49,13 @@ def test_two_worker_processes_give_the_single_process_result(client):
     assert len(client.run(lambda: 1)) == 2
 
 
-def test_options_are_checked_before_any_worker_sees_them():
+def test_options_kind_and_column_are_checked_before_any_worker_sees_them():
     ddf = dd.from_pandas(rows(10), npartitions=1)
     with pytest.raises(TypeError, match="unexpected keyword argument 'firm'"):
         lexorin.dask.parse(ddf, "name", "name", firm=True)
+    with pytest.raises(ValueError, match="order must be one of"):
+        lexorin.dask.parse(ddf, "name", "name", order="up")
+    with pytest.raises(ValueError, match="kind must be one of .*not 'nam'"):
+        lexorin.dask.parse(ddf, "name", "nam")
+    with pytest.raises(ValueError, match="no column 'nme' to parse"):
+        lexorin.dask.parse(ddf, "nme", "name")

@@ -1,11 +1,12 @@
 """Each option reaches its parser, and bad options, dictionaries and inputs are refused."""
 import math
 import pickle
+import subprocess
 
 import lexorin
 import pytest
 
-from conftest import assert_like_lx, lx_jsonl
+from conftest import LX, assert_like_lx, lx_jsonl
 
 # One line per option that the option changes, with the option as a keyword and as lx's
 # flag; "base" options are set on both sides of the comparison.
@@ -87,15 +88,57 @@ def test_bad_options_are_refused(options, error, text):
         lexorin.Parser(**options)
 
 
-def test_missing_or_invalid_dictionary_raises_the_engines_text(tmp_path):
+def test_missing_invalid_or_truncated_dictionary_raises_lxs_text(tmp_path):
     missing = tmp_path / "none.dct"
     with pytest.raises(lexorin.DictionaryError,
-                       match=f'Cannot open file "{missing}": No such file or directory'):
+                       match=f'dictionary "{missing}" does not exist or is not a file'):
         lexorin.Parser(missing)
     faulty = tmp_path / "faulty.dct"
     faulty.write_bytes(b"not a dictionary at all")
     with pytest.raises(lexorin.DictionaryError, match=f"{faulty} is not a valid dictionary"):
         lexorin.Parser(str(faulty))
+    # Cut short, it stops as lx does, unless the caller takes its whole records.
+    cut = tmp_path / "cut.dct"
+    with open(lexorin.DEFAULT_DICTIONARY, "rb") as f:
+        cut.write_bytes(f.read()[:-50])
+    with pytest.raises(lexorin.DictionaryError, match=f"{cut} is damaged"):
+        lexorin.Parser(cut)
+    with pytest.warns(UserWarning, match=f"{cut} is damaged"):
+        parser = lexorin.Parser(cut, allow_damaged=True)
+    assert parser.name("MR JOHN SMITH").names[0].last == "SMITH"
+
+
+def _cut(data):
+    return data[:-50]
+
+
+def _noise(data):
+    return data + bytes(range(256)) * 80
+
+
+def _duplicate(data):
+    # Without the header's count and checksum (an older file), only the records can tell.
+    header, records = bytearray(data[:32]), data[32:]
+    header[16:24] = bytes(8)
+    return bytes(header) + records + records[:138]
+
+
+@pytest.mark.parametrize("damage, reason", [
+    (_cut, r"record \d+: the file ends inside it"),
+    (_noise, r"record \d+: "),
+    (_duplicate, r"record \d+: the key .* is the key of record 1 already"),
+])
+def test_a_damaged_dictionary_is_refused_unless_allowed(tmp_path, damage, reason):
+    damaged = tmp_path / "damaged.dct"
+    with open(lexorin.DEFAULT_DICTIONARY, "rb") as f:
+        damaged.write_bytes(damage(f.read()))
+    with pytest.raises(lexorin.DictionaryError, match=f"^{damaged} is damaged: {reason}"):
+        lexorin.Parser(damaged)
+    with pytest.raises(ValueError, match="allow_damaged must be True or False"):
+        lexorin.Parser(damaged, allow_damaged=1)
+    with pytest.warns(UserWarning, match=f"{damaged} is damaged: {reason}"):
+        parser = lexorin.Parser(damaged, allow_damaged=True)
+    assert parser.name("MR JOHN SMITH").names[0].last == "SMITH"
 
 
 @pytest.fixture(scope="module")
@@ -128,3 +171,64 @@ def test_parser_and_results_survive_pickling(tmp_path):
         assert again == result and type(again) is type(result)
     # The default dictionary travels as "the default", so that each process uses its own.
     assert pickle.loads(pickle.dumps(lexorin.Parser())).dictionary == lexorin.DEFAULT_DICTIONARY
+
+
+def _other_value(type_, choices, default):
+    """A value of an option other than its default."""
+    if type_ == "flag":
+        return True
+    if type_ == "choice":
+        return next(c for c in choices if c != default)
+    return "," if type_ == "char" else "HELLO"
+
+
+# Every option of every kind, as the layer's table lists it: lx's flag and Python's keyword
+# with the same value give the same results; a value outside the table is refused by both.
+SAMPLE_LINES = {"name": "Mr and Mrs John Q Smith Jr\nSMITH, MARY ANN\nACME INC\n",
+                "address": "123 N Main St Apt 4\n10-25 QUEENS BLVD\nRR 2 BOX 45\n",
+                "city": "NEW YORK NY 10118\n", "cancity": "OTTAWA ON K1A 0B1\n",
+                "case": "JOHN MCDONALD OF NY\n"}
+
+
+@pytest.mark.parametrize("option", [o for o in lexorin._lexorin.OPTIONS],
+                         ids=[o[0] for o in lexorin._lexorin.OPTIONS])
+def test_every_option_means_the_same_in_lx_and_python(option, tmp_path):
+    name, kind, type_, choices, default, _ = option
+    value = _other_value(type_, choices, default)
+    flag = "--" + name.replace("_", "-")
+    lx_args = [flag] if type_ == "flag" else [flag, value]
+    lines = SAMPLE_LINES[kind]
+    expected = lx_jsonl(kind, lx_args, stdin=lines.encode())
+    got = lexorin.Parser(**{name: value}).parse_many(kind, lines.splitlines())
+    assert [list(r.flags) for r in got] == [e["flags"] for e in expected]
+    for r, e in zip(got, expected):
+        d = r.as_dict()
+        for key, v in d.items():
+            if key == "names":
+                assert [dict(n) for n in v] == e["names"]
+            elif key != "flags" and key in e:
+                assert v == e[key], key
+    if type_ == "flag":
+        bad_py = 1
+    else:
+        bad_py = "bogus" if type_ == "choice" else ("ab" if type_ == "char" else "A" * 256)
+        done = subprocess.run([LX, kind, flag, bad_py], input=b"", capture_output=True)
+        assert done.returncode == 2, done.stderr
+        assert f"{name} must be".encode() in done.stderr
+    with pytest.raises(ValueError, match=f"{name} must be"):
+        lexorin.Parser(**{name: bad_py})
+
+
+def test_the_stubs_list_the_layers_columns():
+    """The type stubs are written by hand: they must name the fields the layer's table gives."""
+    import ast
+    import os
+    stubs = ast.parse(open(os.path.join(os.path.dirname(lexorin.__file__), "_lexorin.pyi")).read())
+    fields = {c.name: [s.target.id for s in c.body if isinstance(s, ast.AnnAssign)]
+              for c in stubs.body if isinstance(c, ast.ClassDef)}
+    assert fields["NameRecord"] == list(lexorin._lexorin.NAME_FIELDS)
+    for kind, record in [("address", "AddressResult"), ("city", "CityResult"),
+                         ("cancity", "CanadianCityResult"), ("case", "CaseResult")]:
+        assert fields[record] == lexorin._lexorin.columns(kind)
+        assert list(getattr(lexorin, record)._fields if hasattr(getattr(lexorin, record), "_fields")
+                    else getattr(lexorin, record).__match_args__) == fields[record]

@@ -212,6 +212,27 @@ TEST(DictCheckTest, EchoedTextsHaveTheirControlBytesEscaped) {
         << r.err;
   }
   EXPECT_EQ(lx::TerminalSafe("a\tb\nc\x7F\xC2\x9B[31m\xC3\xA9"), "a\\tb\\nc\\x7F\\x9B[31m\xC3\xA9");
+
+  // The parse commands' messages too: a path, a command, a column and a header.
+  const std::string csv = lxtest::WriteBytes(dir, "in.csv", "who\x1B[2J\n\"John Smith\"\n");
+  const std::string out = dir.File("out.csv");
+  const struct {
+    std::vector<std::string> args;
+    std::string said;
+  } cases[] = {
+      {{"name", "-o", out, odd + ".csv"}, "odd\\x1B[2J\\rname.dct.csv"},
+      {{"name\x1B[2J"}, "unknown command 'name\\x1B[2J'"},
+      {{"name", "--dict", odd, "-o", out, csv}, "odd\\x1B[2J\\rname.dct is not a valid"},
+      {{"name", "--column", "x\r\x1B[2J", "-o", out, csv}, "no column \"x\\r\\x1B[2J\""},
+      {{"name", "--column", "x", "-o", out, csv}, "(the header has: who\\x1B[2J)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    const LxRun r = Lx(c.args);
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.err.find_first_of("\x1B\r"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+  }
 }
 
 TEST(LxCommandLineTest, HelpAndUsageErrors) {

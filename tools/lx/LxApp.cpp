@@ -5,10 +5,14 @@
 #include <ostream>
 
 #include "DictCommand.h"
+#include "LxEscape.h"
 #include "ParseCommand.h"
 #include "ParseRunner.h"
 
 namespace lxtool {
+
+using lxfront::kExitFailed;
+using lxfront::kExitUsage;
 
 int RunLx(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   CLI::App app{
@@ -23,6 +27,20 @@ int RunLx(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   AddParseCommands(app, action, out, err);
   AddDictCommand(app, action, out, err);
 
+  // A mistyped command is named as such, not as an argument nobody expected.
+  if (!args.empty() && !args.front().empty() && args.front().front() != '-') {
+    bool known = false;
+    std::string commands;
+    for (const CLI::App* sub : app.get_subcommands({})) {
+      known = known || sub->get_name() == args.front();
+      commands += (commands.empty() ? "" : ", ") + sub->get_name();
+    }
+    if (!known) {
+      err << "lx: unknown command '" << lx::TerminalSafe(args.front())
+          << "' (the commands are: " << commands << ")\nRun 'lx --help' for usage.\n";
+      return kExitUsage;
+    }
+  }
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
     app.parse(reversed);
@@ -43,13 +61,13 @@ int RunLx(const std::vector<std::string>& args, std::ostream& out, std::ostream&
       out << shown->help();
       return 0;
     }
-    err << "lx: " << e.what() << "\nRun 'lx --help' for usage.\n";
+    err << "lx: " << lx::TerminalSafe(e.what()) << "\nRun 'lx --help' for usage.\n";
     return kExitUsage;
   }
   try {
     return action ? action() : kExitUsage;
   } catch (const std::exception& e) {
-    err << "lx: " << e.what() << "\n";
+    err << "lx: " << lx::TerminalSafe(e.what()) << "\n";
     return kExitFailed;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -130,6 +131,57 @@ class AddChngTest : public QObject {
     } else {
       QCOMPARE(stored->Comments.str(), std::string("old"));  // untouched
     }
+  }
+
+  // A typed letter the code page lacks is transliterated as lx does it; one
+  // with no spelling at all is refused in the dialog, which stays open, and
+  // never stored as '?'.
+  void TypedTextIsTransliteratedOrRefused_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("transliterated") << QString::fromUtf8("ŁÓDŹ WORKS")
+                                    << QByteArray(
+                                           "L\xD3"
+                                           "DZ WORKS")
+                                    << QString();
+    QTest::newRow("in the code page")
+        << QString::fromUtf8("CAFÉ") << QByteArray("CAF\xC9") << QString();
+    QTest::newRow("no spelling") << QString::fromUtf8("中 WORKS") << QByteArray("ZHONG WORKS")
+                                 << QString::fromUtf8("中");
+  }
+  void TypedTextIsTransliteratedOrRefused() {
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, refused);
+    DialogOutlets outlets;
+    zeb::TdmData data(outlets);
+    data.LoadDictionary(path_);
+    data.SelectContext("np.srch.firms");
+    QString shown;
+    zebtest::WhenModalShows([&](QWidget* dialog) {
+      auto* source = Find<QLineEdit>(dialog, "dxSource");
+      source->setText(typed);
+      Find<QPushButton>(dialog, "btnSave")->click();
+      auto* refusal = Find<QLabel>(dialog, "lbRefusal");
+      if (refusal->isHidden()) return;
+      shown = refusal->text();
+      source->setText("ZHONG WORKS");
+      Find<QPushButton>(dialog, "btnSave")->click();
+    });
+    data.Insert();
+    QVERIFY(data.State() == zeb::TdmState::Browse);
+    if (refused.isEmpty())
+      QVERIFY(shown.isEmpty());
+    else
+      QVERIFY2(shown.contains("\"" + refused + "\" has no spelling"), qPrintable(shown));
+    bool found = false;
+    for (std::int32_t key : data.View()) {
+      const std::string& source = data.Entry(key)->Source.str();
+      QVERIFY(source.find('?') == std::string::npos);
+      found = found || source == stored.toStdString();
+    }
+    QVERIFY(found);
   }
 };
 

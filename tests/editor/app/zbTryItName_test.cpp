@@ -148,9 +148,8 @@ class TryItNameTest : public QObject {
     QTest::newRow("text, prefix and suffix")
         << "MR JOHN A SMITH JR" << QStringList({"3", "0", "CUSTOMER", "HELLO", ","})
         << "HELLO CUSTOMER,";
-    QTest::newRow("an empty suffix is a colon")
-        << "MR JOHN A SMITH JR" << QStringList({"0", "0", "FRIEND", "DEAR", ""})
-        << "DEAR MR SMITH:";
+    QTest::newRow("an empty suffix is none, as in lx and Python")
+        << "MR JOHN A SMITH JR" << QStringList({"0", "0", "FRIEND", "DEAR", ""}) << "DEAR MR SMITH";
     QTest::newRow("the error option's text")
         << "SMITH" << QStringList({"0", "1", "NEIGHBOUR", "DEAR", ":"}) << "DEAR NEIGHBOUR:";
   }

@@ -80,24 +80,32 @@ class TryItTest : public QObject {
     QTest::addColumn<qint64>("size");
     QTest::addColumn<QString>("bytes");
     QTest::addColumn<QString>("records");
+    QTest::addColumn<bool>("damaged");
     QTest::newRow("header only") << qint64(32) << "32"
-                                 << "0";
+                                 << "0" << false;
     QTest::newRow("a partial record is not counted") << qint64(32 + 137) << "169"
-                                                     << "0";
+                                                     << "0" << true;
     QTest::newRow("thousands separated") << qint64(1000032) << "1,000,032"
-                                         << "7,246";
+                                         << "7,246" << true;
   }
+
+  // The info tells what the file holds even when the bench refuses to load it.
 
   void DictionaryInfo() {
     QFETCH(qint64, size);
     QFETCH(QString, bytes);
     QFETCH(QString, records);
+    QFETCH(bool, damaged);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     lxtest::TempDir dir;
     const std::string path = lxtest::WriteFixtureDictionary(dir, {});
     std::filesystem::resize_file(path, static_cast<std::uintmax_t>(size));
     TfrmTryIt form;
     SetText(form, "edDictName", QString::fromStdString(path));
+    const QStringList errors = TakeErrors(form);
+    QCOMPARE(errors.size(), damaged ? 1 : 0);
+    if (damaged) QVERIFY2(errors[0].contains(" is damaged: "), qPrintable(errors[0]));
+    form.ShowDictionaryInfo();
     const QStringList lines = Get<QPlainTextEdit>(form, "Memo1")->toPlainText().split('\n');
     QCOMPARE(lines.size(), 8);
     QCOMPARE(lines[0], QString(" "));
@@ -106,7 +114,6 @@ class TryItTest : public QObject {
     QVERIFY2(lines[3].startsWith("Date Last Updated: 3/15/2023 12:00:00"), qPrintable(lines[3]));
     QCOMPARE(lines[5], "Total Bytes: " + bytes);
     QCOMPARE(lines[7], "Total Records: " + records);
-    QVERIFY(TakeErrors(form).isEmpty());
     QLocale::setDefault(QLocale::c());
   }
 
@@ -127,6 +134,40 @@ class TryItTest : public QObject {
     Enter(form, "edInName", "SMITH, JOHN");
     QCOMPARE(Text(form, "edFN"), QString("JOHN"));
     QCOMPARE(Text(form, "edLN"), QString("SMITH"));
+    QVERIFY(TakeErrors(form).isEmpty());
+  }
+
+  // The bench parses with the library's strict rules unless its switch asks
+  // for the extended rules lx and Python apply; the switch counts at once.
+  void TheRulesAreStrictUnlessExtendedIsChecked() {
+    TfrmTryIt form;
+    SetText(form, "edDictName", LX_DEFAULT_DICTIONARY);
+    auto* extended = Get<QCheckBox>(form, "cbExtended");
+    QVERIFY(!extended->isChecked());
+    // Initials with points: the strict stages join them into one first name.
+    Enter(form, "edInName", "J.R. SMITH");
+    QCOMPARE(Text(form, "edFN"), QString("JR"));
+    extended->setChecked(true);
+    Enter(form, "edInName", "J.R. SMITH");
+    QCOMPARE(Text(form, "edFN"), QString("J"));
+    QVERIFY(TakeErrors(form).isEmpty());
+  }
+
+  // The main window's dictionary comes first in the bench's list; a bench
+  // with none chosen loads it, one with its own keeps it.
+  void TheMainWindowsDictionaryIsOfferedFirst() {
+    lxtest::TempDir dir;
+    const QString other = QString::fromStdString(GenderDictionary(dir, "other.dct", "2"));
+    TfrmTryIt form;
+    form.OfferDictionary(LX_DEFAULT_DICTIONARY);
+    auto* box = Get<QComboBox>(form, "edDictName");
+    QCOMPARE(box->currentText(), QString(LX_DEFAULT_DICTIONARY));
+    QVERIFY(Get<QPushButton>(form, "btnNameParse")->isEnabled());
+    SetText(form, "edDictName", other);
+    form.OfferDictionary(LX_DEFAULT_DICTIONARY);
+    QCOMPARE(box->currentText(), other);
+    QCOMPARE(box->itemText(0), QString(LX_DEFAULT_DICTIONARY));
+    QCOMPARE(box->findText(LX_DEFAULT_DICTIONARY), 0);
     QVERIFY(TakeErrors(form).isEmpty());
   }
 
@@ -156,6 +197,16 @@ class TryItTest : public QObject {
     const QStringList errors = TakeErrors(form);
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].contains("is not a valid dictionary"), qPrintable(errors[0]));
+    QCOMPARE(Status(form), "Loaded: " + QString::fromStdString(male));
+    // Cut inside its last record, the file is refused with the record and the reason.
+    const std::string cut = dir.File("cut.dct");
+    std::filesystem::copy_file(male, cut);
+    std::filesystem::resize_file(cut, std::filesystem::file_size(cut) - 10);
+    SetText(form, "edDictName", QString::fromStdString(cut));
+    const QStringList damaged = TakeErrors(form);
+    QCOMPARE(damaged.size(), 1);
+    QVERIFY2(damaged[0].startsWith(QString::fromStdString(cut) + " is damaged: record "),
+             qPrintable(damaged[0]));
     QCOMPARE(Status(form), "Loaded: " + QString::fromStdString(male));
     QCOMPARE(Get<QPlainTextEdit>(form, "Memo1")->toPlainText(), info);
 

@@ -4,7 +4,7 @@
 
 #include "Output.h"
 
-namespace lxtool {
+namespace lxfront {
 
 namespace {
 
@@ -67,4 +67,4 @@ std::string RunStats::Json(std::uint64_t records, std::uint64_t rejected) const 
   return out + "\n";
 }
 
-}  // namespace lxtool
+}  // namespace lxfront

@@ -23,13 +23,7 @@
 #include "RecordReader.h"
 #include "RunStats.h"
 
-namespace lxtool {
-
-using lxfront::ChunkReader;
-using lxfront::InputFormat;
-using lxfront::InputRecord;
-using lxfront::RecordError;
-using lxfront::RecordReader;
+namespace lxfront {
 
 // One thread's parsers. Texts in and out are the engine's single-byte text.
 class ParseJob {
@@ -48,6 +42,7 @@ class ParseJob {
   struct Flags {
     const std::vector<std::size_t>* cut = nullptr;
     const std::vector<std::string_view>* unplaced = nullptr;
+    bool inputCut = false;  // the line was longer than the parser reads
   };
   virtual Flags FindFlags() { return {}; }
   // Counts the last parse's telling results for --stats.
@@ -67,6 +62,7 @@ struct JobKind {
 };
 
 struct RunOptions {
+  std::string program = "lx";       // names the messages
   std::vector<std::string> inputs;  // empty or "-": standard input
   std::string output;               // empty or "-": standard output
   OutputFormat format = OutputFormat::Csv;
@@ -92,10 +88,7 @@ inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitSkipped = 3;  // done, but --on-error skip left records out
 
-// The parts of comma lists ("a,b", "c" gives a, b, c).
-std::vector<std::string> SplitCommas(const std::vector<std::string>& specs);
-
 // Returns one of the exit statuses above (the reason for a failure on err).
 int RunParse(const JobKind& kind, const RunOptions& options, std::ostream& out, std::ostream& err);
 
-}  // namespace lxtool
+}  // namespace lxfront

@@ -15,7 +15,10 @@
 #include "JsonText.h"
 #include "LxFile.h"
 
-namespace lxtool {
+namespace lxfront {
+
+// The text of errno, for a message after a failed call.
+std::string Reason();
 
 // Table aligns the columns for reading on a terminal (widths from the first
 // rows, longer cells cut).
@@ -140,13 +143,16 @@ class DelimitedRow : private BufferedText {
  private:
   template <bool kEngine>
   void Put(std::string_view s);
+  template <bool kEngine>
+  void PutTsv(std::string_view s);
   char delimiter_;
   bool first_ = true;
+  std::string tsv_;  // a TSV field made plain
 };
 
 void AppendJsonString(std::string& out, std::string_view utf8);
-// A CSV (comma) or TSV (tab) field, quoted when it holds the delimiter, a
-// quote or a line break.
+// A CSV field, quoted when it holds the delimiter, a quote or a line break;
+// a TSV (tab) field is never quoted: its tabs and line breaks become blanks.
 void AppendDelimitedField(std::string& out, char delimiter, std::string_view field);
 // One row of such fields with its line break.
 void AppendDelimitedRow(std::string& out, char delimiter, const std::vector<std::string>& fields);
@@ -195,6 +201,8 @@ class OutputFile {
   void Commit();
 
  private:
+  template <typename Fn>
+  void Guard(const char* what, Fn fn);
   void WriteRaw(std::string_view bytes);
   std::string path_;
   std::unique_ptr<lx::TLxFileWriter> writer_;  // null for standard output
@@ -206,4 +214,4 @@ inline bool IsStandardStream(const std::string& path) {
   return path.empty() || path == "-";
 }
 
-}  // namespace lxtool
+}  // namespace lxfront

@@ -23,11 +23,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using lxfront::RunOptions;
 using lxtest::TempDir;
-using lxtool::RunOptions;
 
 // Echoes its input and its length.
-class EchoJob : public lxtool::ParseJob {
+class EchoJob : public lxfront::ParseJob {
  public:
   const std::vector<std::string_view>& Parse(std::string_view text) override {
     text_ = text;
@@ -41,9 +41,9 @@ class EchoJob : public lxtool::ParseJob {
   std::vector<std::string_view> values_;
 };
 
-const lxtool::JobKind kEcho{"echo", {"echo", "length"}, [](const lxtool::ParseJob*) {
-                              return std::make_unique<EchoJob>();
-                            }};
+const lxfront::JobKind kEcho{"echo", {"echo", "length"}, [](const lxfront::ParseJob*) {
+                               return std::make_unique<EchoJob>();
+                             }};
 
 struct Result {
   int status;
@@ -56,7 +56,7 @@ Result RunEcho(const TempDir& dir, const std::string& inputName, const std::stri
   o.output = dir.File("out");
   o.threads = o.threads ? o.threads : 1;
   std::ostringstream out, err;
-  const int status = lxtool::RunParse(kEcho, o, out, err);
+  const int status = lxfront::RunParse(kEcho, o, out, err);
   const std::string output = fs::exists(o.output) ? lxtest::ReadBytes(o.output) : "<none>";
   return {status, output, err.str()};
 }
@@ -92,7 +92,7 @@ TEST(ParseRunnerTest, LinesBecomeJsonObjectsInInputOrderOnAnyNumberOfThreads) {
   }
   for (int threads : {1, 3}) {
     RunOptions o;
-    o.format = lxtool::OutputFormat::Jsonl;
+    o.format = lxfront::OutputFormat::Jsonl;
     o.threads = threads;
     const Result r = RunEcho(dir, "in.txt", input, o);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -104,10 +104,10 @@ TEST(ParseRunnerTest, LinesBecomeJsonObjectsInInputOrderOnAnyNumberOfThreads) {
 TEST(ParseRunnerTest, TextIsConvertedBetweenUtf8AndTheEngineCodePage) {
   TempDir dir;
   RunOptions o;
-  o.format = lxtool::OutputFormat::Jsonl;
+  o.format = lxfront::OutputFormat::Jsonl;
   o.quiet = true;
-  // A character the code page has, one it lacks, bytes that are not UTF-8, and
-  // a NUL (a word break, never the end of the text).
+  // A character the code page has, one it lacks, bytes that are not UTF-8, a
+  // tab and a NUL (word breaks, never the end of the text).
   const Result r = RunEcho(dir, "in.txt",
                            "QU\xC3\x89"
                            "BEC\n\xE4\xB8\xAD\nSTRA\xDF"
@@ -124,8 +124,24 @@ TEST(ParseRunnerTest, TextIsConvertedBetweenUtf8AndTheEngineCodePage) {
       "{\"input\":\"STRA\xC3\x9F"
       "E\",\"echo\":\"STRA\xC3\x9F"
       "E\",\"length\":\"6\",\"flags\":[\"invalid_utf8\"]}\n"
-      "{\"input\":\"\\\"\\\\\\t\",\"echo\":\"\\\"\\\\\\t\",\"length\":\"3\",\"flags\":[]}\n"
+      "{\"input\":\"\\\"\\\\\\t\",\"echo\":\"\\\"\\\\ \",\"length\":\"3\",\"flags\":[]}\n"
       "{\"input\":\"A\\u0000B\",\"echo\":\"A B\",\"length\":\"3\",\"flags\":[\"nul\"]}\n");
+}
+
+// Blank lines are no CSV records, before the header too: the header row is
+// the first one with text, and line numbers count the blank lines.
+TEST(ParseRunnerTest, BlankLinesBeforeACsvHeaderAreSkipped) {
+  TempDir dir;
+  RunOptions o;
+  o.failOnError = false;
+  Result r = RunEcho(dir, "in.csv", "\n\r\nname\nA\n\"B\"x\n", o);
+  EXPECT_EQ(r.status, lxfront::kExitSkipped) << r.err;
+  EXPECT_EQ(r.output, "name,echo,length,flags\nA,A,1,\n");
+  EXPECT_NE(r.err.find("in.csv:5: malformed CSV"), std::string::npos) << r.err;
+  // The header row as the last line, without a line break.
+  r = RunEcho(dir, "in.csv", "\n\nname", o);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.output, "name,echo,length,flags\n");
 }
 
 TEST(ParseRunnerTest, MalformedRecordsFailTheRunOrAreSkippedAndKept) {
@@ -141,7 +157,7 @@ TEST(ParseRunnerTest, MalformedRecordsFailTheRunOrAreSkippedAndKept) {
   o.failOnError = false;
   o.rejects = dir.File("rejects.csv");
   r = RunEcho(dir, "in.csv", input, o);
-  ASSERT_EQ(r.status, lxtool::kExitSkipped) << r.err;
+  ASSERT_EQ(r.status, lxfront::kExitSkipped) << r.err;
   EXPECT_EQ(r.output, "name,echo,length,flags\nA,A,1,\nE,E,1,\n");
   EXPECT_EQ(lxtest::ReadBytes(o.rejects), "\"B\"x\nC,D\n");
   EXPECT_NE(r.err.find("in.csv:4: expected 1 fields as in the header, found 2"), std::string::npos)
@@ -154,7 +170,7 @@ TEST(ParseRunnerTest, RefusalsComeBeforeAnyOutput) {
   RunOptions o;
   o.columns = {"nmae"};
   Result r = RunEcho(dir, "in.csv", "name,zip\nA,1\n", o);
-  EXPECT_EQ(r.status, lxtool::kExitUsage);
+  EXPECT_EQ(r.status, lxfront::kExitUsage);
   EXPECT_NE(r.err.find("no column \"nmae\" (the header has: name, zip)"), std::string::npos)
       << r.err;
   EXPECT_EQ(r.output, "<none>");
@@ -163,7 +179,7 @@ TEST(ParseRunnerTest, RefusalsComeBeforeAnyOutput) {
   o.inputs = {dir.File("missing.txt")};
   o.output = dir.File("out");
   std::ostringstream out, err;
-  EXPECT_EQ(lxtool::RunParse(kEcho, o, out, err), 1);
+  EXPECT_EQ(lxfront::RunParse(kEcho, o, out, err), 1);
   EXPECT_NE(err.str().find("missing.txt"), std::string::npos);
   EXPECT_FALSE(fs::exists(o.output));
 }
@@ -177,7 +193,7 @@ TEST(ParseRunnerTest, FieldsChooseColumnsAndTablesAlignThem) {
   RunOptions o;
   o.columns = {"name"};
   o.fields = {"length"};
-  o.format = lxtool::OutputFormat::Table;
+  o.format = lxfront::OutputFormat::Table;
   o.quiet = true;
   Result r = RunEcho(dir, "in.csv", "id,name\n1,\xC3\x89VE\n22,BARTHOLOMEW\n", o);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -189,7 +205,7 @@ TEST(ParseRunnerTest, FieldsChooseColumnsAndTablesAlignThem) {
 
   o.fields = {"lenght"};
   r = RunEcho(dir, "in.csv", "id,name\n1,A\n", o);
-  EXPECT_EQ(r.status, lxtool::kExitUsage);
+  EXPECT_EQ(r.status, lxfront::kExitUsage);
   EXPECT_NE(r.err.find("no field \"lenght\" (the fields of echo are: echo, length, flags)"),
             std::string::npos)
       << r.err;
@@ -207,7 +223,9 @@ TEST(ParseRunnerTest, LargeInputsKeepRecordsWholeAndLineNumbersRight) {
   for (int i = 0; i < 30000; ++i) {
     const std::string field = "\"A\nB" + std::to_string(i) + "\"";
     input += field + "\n";
-    expected += field + "," + field + "," + std::to_string(3 + std::to_string(i).size()) + ",\n";
+    // The parsers read the line break as the word break it is.
+    expected += field + ",A B" + std::to_string(i) + "," +
+                std::to_string(3 + std::to_string(i).size()) + ",\n";
   }
   input += "\"broken\"x\n";  // the record on line 60002
   RunOptions o;
@@ -215,7 +233,7 @@ TEST(ParseRunnerTest, LargeInputsKeepRecordsWholeAndLineNumbersRight) {
   o.failOnError = false;
   o.columns = {"name"};
   const Result r = RunEcho(dir, "in.csv", input, o);
-  ASSERT_EQ(r.status, lxtool::kExitSkipped) << r.err;
+  ASSERT_EQ(r.status, lxfront::kExitSkipped) << r.err;
   EXPECT_EQ(r.output, expected);
   EXPECT_NE(r.err.find("in.csv:60002: malformed CSV"), std::string::npos) << r.err;
 }
@@ -253,7 +271,7 @@ TEST(ParseRunnerTest, OverLongRecordsAreRefusedAndReadingGoesOn) {
     RunOptions o;
     o.failOnError = false;
     const Result r = RunEcho(dir, c.file, c.input, o);
-    EXPECT_EQ(r.status, lxtool::kExitSkipped) << r.err;
+    EXPECT_EQ(r.status, lxfront::kExitSkipped) << r.err;
     EXPECT_NE(r.err.find(c.fault), std::string::npos) << r.err.substr(0, 500);
     EXPECT_TRUE(r.output.starts_with(c.output)) << r.output.substr(0, 200);
   }
@@ -281,7 +299,7 @@ TEST(ParseRunnerTest, OverLongRecordsAreRefusedAndReadingGoesOn) {
                    static_cast<std::size_t>(threads) * (8 << 20) + (48 << 20);
   setrlimit(RLIMIT_AS, &limit);
   std::ostringstream out, err;
-  const int status = lxtool::RunParse(kEcho, o, out, err);
+  const int status = lxfront::RunParse(kEcho, o, out, err);
   std::fputs(err.str().c_str(), stderr);
   std::exit(status);
 }
@@ -323,7 +341,7 @@ TEST(ParseRunnerDeathTest, InputWithoutAnEndEndsWithTheLimitNotWithGrowth) {
     // Skipping reads 100 MiB of the line, and the record after it.
     writer = FillFifo(fifo, "A\n", 'x', 100 << 20, "\nB\n");
     EXPECT_EXIT({ RunCapped(fifo, dir.File("out"), true, threads); },
-                testing::ExitedWithCode(lxtool::kExitSkipped), "");
+                testing::ExitedWithCode(lxfront::kExitSkipped), "");
     waitpid(writer, nullptr, 0);
     EXPECT_EQ(lxtest::ReadBytes(dir.File("out")), "input,echo,length,flags\nA,A,1,\nB,B,1,\n");
   }
@@ -335,7 +353,7 @@ TEST(ParseRunnerTest, TablesTakeTheirWidthsFromTheFirstRowsAndCutLongerCells) {
   std::string input;
   for (int i = 0; i < 1200; ++i) input += i == 1100 ? "ABCDEFGHIJKLMNOP\n" : "ABC\n";
   RunOptions o;
-  o.format = lxtool::OutputFormat::Table;
+  o.format = lxfront::OutputFormat::Table;
   o.fields = {"length"};
   const Result r = RunEcho(dir, "in.txt", input, o);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -354,7 +372,7 @@ TEST(ParseRunnerTest, GzipFilesAreReadAndWritten) {
   o.output = dir.File("out.csv.gz");
   o.quiet = true;
   std::ostringstream out, err;
-  ASSERT_EQ(lxtool::RunParse(kEcho, o, out, err), 0) << err.str();
+  ASSERT_EQ(lxfront::RunParse(kEcho, o, out, err), 0) << err.str();
   gz = gzopen(o.output.c_str(), "rb");
   char text[100] = {};
   const int n = gzread(gz, text, sizeof text - 1);
@@ -387,7 +405,7 @@ TEST(ParseRunnerTest, OutputsNeverOverwriteInputsOrReplaceSpecialFiles) {
     o.rejects = c.rejects;
     o.failOnError = c.rejects.empty();
     std::ostringstream out, err;
-    EXPECT_EQ(lxtool::RunParse(kEcho, o, out, err), lxtool::kExitUsage);
+    EXPECT_EQ(lxfront::RunParse(kEcho, o, out, err), lxfront::kExitUsage);
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     EXPECT_EQ(lxtest::ReadBytes(in), "A\n");
   }
@@ -401,7 +419,7 @@ TEST(ParseRunnerTest, OutputsNeverOverwriteInputsOrReplaceSpecialFiles) {
   o.output = fifo;
   o.quiet = true;
   std::ostringstream out, err;
-  EXPECT_EQ(lxtool::RunParse(kEcho, o, out, err), 0) << err.str();
+  EXPECT_EQ(lxfront::RunParse(kEcho, o, out, err), 0) << err.str();
   reader.join();
   EXPECT_EQ(got, "input,echo,length,flags\nA,A,1,\n");
   EXPECT_TRUE(fs::is_fifo(fifo));
@@ -423,7 +441,7 @@ TEST(ParseRunnerTest, OutputsNeverOverwriteInputsOrReplaceSpecialFiles) {
   statm >> pages;
   limit.rlim_cur = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + (64 << 20);
   setrlimit(RLIMIT_AS, &limit);
-  const int status = lxtool::RunParse(kEcho, o, out, err);
+  const int status = lxfront::RunParse(kEcho, o, out, err);
   std::fputs(err.str().c_str(), stderr);
   std::exit(status);
 }

@@ -15,13 +15,13 @@
 #include "JsonText.h"
 #include "LxCodePage.h"
 
-namespace lxtool {
-
-namespace {
+namespace lxfront {
 
 std::string Reason() {
   return std::strerror(errno);
 }
+
+namespace {
 
 // Table rows travel as cells separated by the unit separator, one row a line.
 constexpr char kCellSeparator = '\x1F';
@@ -157,6 +157,15 @@ bool IsPlainField(std::string_view f, char delimiter) {
 void AppendDelimitedField(std::string& out, char delimiter, std::string_view f) {
   if (IsPlainField(f, delimiter)) {
     out += f;
+    return;
+  }
+  if (delimiter == '\t') {
+    // TSV has no quoting, so that lx reads its own TSV back: a tab or line
+    // break in a field becomes the word break it is to the parsers.
+    const std::size_t start = out.size();
+    out += f;
+    for (std::size_t i = start; i < out.size(); ++i)
+      if (out[i] == '\t' || out[i] == '\n' || out[i] == '\r') out[i] = ' ';
     return;
   }
   out += '"';
@@ -366,6 +375,8 @@ void JsonObject::Close() {
 template <bool kEngine>
 void DelimitedRow::Put(std::string_view s) {
   const bool quoted = !IsPlainField(s, delimiter_);
+  if (quoted && delimiter_ == '\t') [[unlikely]]
+    return PutTsv<kEngine>(s);
   // Three bytes of UTF-8 at most for each byte, two for a doubled quote.
   char* p = Room(3 * s.size() + 3);
   if (!first_) *p++ = delimiter_;
@@ -397,6 +408,23 @@ void DelimitedRow::Put(std::string_view s) {
   }
   if (quoted) *p++ = '"';
   p_ = p;
+}
+
+// TSV has no quoting (see AppendDelimitedField): the field as UTF-8, its tabs
+// and line breaks as blanks.
+template <bool kEngine>
+[[gnu::noinline]] void DelimitedRow::PutTsv(std::string_view s) {
+  if (kEngine)
+    tsv_ = lx::AnsiToUtf8(s);
+  else
+    tsv_.assign(s);
+  for (char& c : tsv_)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  char* p = Room(tsv_.size() + 1);
+  if (!first_) *p++ = delimiter_;
+  first_ = false;
+  std::memcpy(p, tsv_.data(), tsv_.size());
+  p_ = p + tsv_.size();
 }
 
 void DelimitedRow::Field(std::string_view utf8) {
@@ -449,16 +477,29 @@ class GzipStream {
   z_stream z_{};
 };
 
+// The writer's own messages name its temporary file, which the user never
+// asked for: a failure is told with the user's path and the system's reason.
+template <typename Fn>
+void OutputFile::Guard(const char* what, Fn fn) {
+  try {
+    fn();
+  } catch (const std::exception&) {
+    const std::string why = Reason();
+    throw std::runtime_error(std::string("cannot ") + what + " \"" + path_ + "\": " + why);
+  }
+}
+
 OutputFile::OutputFile(const std::string& path) : path_(path) {
   if (path_.ends_with(".gz")) gzip_ = std::make_unique<GzipStream>();
-  if (!IsStandardStream(path_)) writer_ = std::make_unique<lx::TLxFileWriter>(path_);
+  if (!IsStandardStream(path_))
+    Guard("create", [&] { writer_ = std::make_unique<lx::TLxFileWriter>(path_); });
 }
 
 OutputFile::~OutputFile() = default;
 
 void OutputFile::WriteRaw(std::string_view s) {
   if (writer_) {
-    writer_->Write(s);
+    Guard("write", [&] { writer_->Write(s); });
     return;
   }
   if (!s.empty() && std::fwrite(s.data(), 1, s.size(), stdout) != s.size())
@@ -475,11 +516,11 @@ void OutputFile::Write(std::string_view s) {
 void OutputFile::Commit() {
   if (gzip_) gzip_->Write({}, true, [this](std::string_view out) { WriteRaw(out); });
   if (writer_) {
-    writer_->Commit();
+    Guard("write", [&] { writer_->Commit(); });
     return;
   }
   if (std::fflush(stdout) != 0)
     throw std::runtime_error("cannot write to standard output: " + Reason());
 }
 
-}  // namespace lxtool
+}  // namespace lxfront

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace lxtool::jsontext {
+namespace lxfront::jsontext {
 
 // The UTF-8 spelling of each byte of the engine's code page from 0x80 on
 // (its length first).
@@ -116,4 +116,4 @@ inline std::size_t JsonRoom(std::string_view s) {
   return s.size() * kMaxJsonBytesPerByte + 2;
 }
 
-}  // namespace lxtool::jsontext
+}  // namespace lxfront::jsontext

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace lxtool {
+namespace lxfront {
 
 class RunStats {
  public:
@@ -28,4 +28,4 @@ class RunStats {
   std::map<std::string, std::map<std::string, std::uint64_t, std::less<>>, std::less<>> groups_;
 };
 
-}  // namespace lxtool
+}  // namespace lxfront

@@ -46,11 +46,11 @@ TEST(OutputTest, JsonStringsEscapeAndConvertWhereverTheByteStands) {
       {"\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9",
        "\"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\""},
   };
-  const lxtool::JsonKey v("v");
+  const lxfront::JsonKey v("v");
   for (const Case& c : cases) {
     // As a member, with a name, after another member.
     std::string object;
-    lxtool::JsonObject json(object);
+    lxfront::JsonObject json(object);
     json.Number("n", -12);
     json.Text(v, c.in);
     json.Close();
@@ -60,7 +60,7 @@ TEST(OutputTest, JsonStringsEscapeAndConvertWhereverTheByteStands) {
 
 TEST(OutputTest, Utf8StringsKeepTheirBytesAndNamesAreEscaped) {
   std::string out;
-  lxtool::JsonObject json(out);
+  lxfront::JsonObject json(out);
   json.String("city",
               "Qu\xC3\xA9"
               "bec \"QC\"");
@@ -81,10 +81,10 @@ TEST(OutputTest, ObjectsOfAnySizeLeaveExactlyTheirBytes) {
   const std::string highs(2000, '\xE9');
   std::string out = "before;";
   {
-    lxtool::JsonObject json(out);
-    json.Text(lxtool::JsonKey("q"), quotes);
+    lxfront::JsonObject json(out);
+    json.Text(lxfront::JsonKey("q"), quotes);
     for (int i = 0; i < 200; ++i) json.Number("n" + std::to_string(i), i);
-    json.Text(lxtool::JsonKey("e"), highs);
+    json.Text(lxfront::JsonKey("e"), highs);
     json.Raw("r", "[1]");
     json.Close();
   }
@@ -98,10 +98,10 @@ TEST(OutputTest, ObjectsOfAnySizeLeaveExactlyTheirBytes) {
   EXPECT_EQ(out, want);
 
   // Keys are copied in fixed-size pieces: names shorter and longer than one.
-  const lxtool::JsonKey shortKey("k"), longKey("compound_salutation_of_name_2"), odd("say \"hi\"");
+  const lxfront::JsonKey shortKey("k"), longKey("compound_salutation_of_name_2"), odd("say \"hi\"");
   std::string keyed;
   {
-    lxtool::JsonObject json(keyed);
+    lxfront::JsonObject json(keyed);
     json.Text(shortKey, "A");
     json.Number(longKey, 7);
     json.Bool(odd, true);
@@ -110,7 +110,7 @@ TEST(OutputTest, ObjectsOfAnySizeLeaveExactlyTheirBytes) {
   EXPECT_EQ(keyed, R"({"k":"A","compound_salutation_of_name_2":7,"say \"hi\"":true})");
 
   std::string open = "x";
-  { lxtool::JsonObject(open).Bool("ok", false); }
+  { lxfront::JsonObject(open).Bool("ok", false); }
   EXPECT_EQ(open, "x{\"ok\":false");
 }
 
@@ -118,10 +118,10 @@ TEST(OutputTest, ObjectsOfAnySizeLeaveExactlyTheirBytes) {
 // comma of each object or array becomes its bracket when it closes: empty
 // ones, nesting, and a buffer that grows in between must all come out right.
 TEST(OutputTest, NestedObjectsAndArraysGetTheirBrackets) {
-  const lxtool::JsonKey names("names"), first("first"), flags("flags"), input("input");
+  const lxfront::JsonKey names("names"), first("first"), flags("flags"), input("input");
   std::string out;
   {
-    lxtool::JsonObject json(out);
+    lxfront::JsonObject json(out);
     json.BeginObject(input);
     json.String(first, "a");
     json.EndObject();
@@ -148,9 +148,9 @@ TEST(OutputTest, NestedObjectsAndArraysGetTheirBrackets) {
 
   // An empty object, and an object that goes with an array open inside it.
   std::string empty, open;
-  lxtool::JsonObject(empty).Close();
+  lxfront::JsonObject(empty).Close();
   {
-    lxtool::JsonObject json(open);
+    lxfront::JsonObject json(open);
     json.Number(first, 1);
     json.BeginArray(flags);
     json.Element("x");
@@ -162,7 +162,7 @@ TEST(OutputTest, NestedObjectsAndArraysGetTheirBrackets) {
 // A row's fields are looked at eight bytes at a time: the byte that forces
 // quotes, a quote to double and a byte to convert stand at the start, inside
 // and at the end of a block and in the tail. Each engine text must come out
-// as its UTF-8 spelling, quoted by the one rule for CSV and TSV.
+// as its UTF-8 spelling, quoted by the one rule of CSV; TSV is never quoted.
 TEST(OutputTest, DelimitedFieldsQuoteAndConvertWhereverTheByteStands) {
   const std::string texts[] = {
       "",
@@ -184,17 +184,17 @@ TEST(OutputTest, DelimitedFieldsQuoteAndConvertWhereverTheByteStands) {
   for (char delimiter : {',', '\t'}) {
     std::string row, want;
     {
-      lxtool::DelimitedRow r(row, delimiter);
+      lxfront::DelimitedRow r(row, delimiter);
       for (const std::string& t : texts) r.Text(t);
       r.Field("raw \"bytes\"\xFF");
       r.End();
     }
     for (const std::string& t : texts) {
       if (&t != texts) want += delimiter;
-      lxtool::AppendDelimitedField(want, delimiter, lx::AnsiToUtf8(t));
+      lxfront::AppendDelimitedField(want, delimiter, lx::AnsiToUtf8(t));
     }
     want += delimiter;
-    lxtool::AppendDelimitedField(want, delimiter, "raw \"bytes\"\xFF");
+    lxfront::AppendDelimitedField(want, delimiter, "raw \"bytes\"\xFF");
     want += '\n';
     EXPECT_EQ(row, want) << (delimiter == '\t' ? "TSV" : "CSV");
   }
