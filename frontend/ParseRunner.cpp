@@ -255,9 +255,9 @@ int RunParse(const JobKind& kind, const RunOptions& o, std::ostream&, std::ostre
       const double secs = std::chrono::duration<double>(Clock::now() - started).count();
       char line[200];
       std::snprintf(line, sizeof line,
-                    "lx %s: %llu records in %.2f s (%.0f records/s), %llu rejected\n",
-                    kind.name.c_str(), static_cast<unsigned long long>(done), secs,
-                    secs > 0 ? static_cast<double>(done) / secs : 0.0,
+                    "%s %s: %llu records in %.2f s (%.0f records/s), %llu rejected\n",
+                    o.program.c_str(), kind.name.c_str(), static_cast<unsigned long long>(done),
+                    secs, secs > 0 ? static_cast<double>(done) / secs : 0.0,
                     static_cast<unsigned long long>(rejected));
       err << line;
     }

@@ -102,6 +102,9 @@ def main(argv=None):
             print(f"lexorin: {flag}{e}", file=sys.stderr)
             return 2
     run = {key: getattr(args, key) for key in _RUN}
+    # The run is the layer's, outside Python: Ctrl-C ends it as it ends lx, and
+    # leaves no half-written output.
+    _lexorin.end_on_signals()
     sys.stdout.flush()
     try:
         return _lexorin.run(args.kind, args.dict or DEFAULT_DICTIONARY, rules, options, run)

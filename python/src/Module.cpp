@@ -20,6 +20,7 @@
 #include "Command.h"
 #include "Dictionary.h"
 #include "Kinds.h"
+#include "LxFile.h"
 #include "LxTypes.h"
 #include "Parsers.h"
 #include "Records.h"
@@ -323,6 +324,12 @@ PYBIND11_MODULE(_lexorin, m) {
         py::make_tuple(std::string(lxfront::KindName(p.kind)), std::string(p.help), values);
   }
   m.attr("PRESETS") = presets;
+
+  m.def(
+      "end_on_signals", [] { lx::InstallTempFileCleanup(); },
+      "For a command-line process: SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE end it as they "
+      "end lx, after removing the temporary file of an output being written (Python's own "
+      "handlers, KeyboardInterrupt among them, are gone afterwards).");
 
   m.def(
       "run",
