@@ -10,17 +10,13 @@
 
 #include "LxAddr.h"
 #include "LxUtils.h"
+#include "RulesTable.h"
 
 namespace {
 
 using lx::TLxAddressParser;
-using lx::TLxRules;
 
-struct Case {
-  const char* line;
-  const char* strict;
-  const char* extended;
-};
+using Case = lxtest::RulesCase;
 
 std::string Render(const TLxAddressParser& p) {
   std::string house;
@@ -46,14 +42,10 @@ std::string Render(const TLxAddressParser& p) {
 class AddressExtendedTest : public ::testing::Test {
  protected:
   void Check(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-      parser_.Rules = TLxRules::Strict;
-      parser_.SetInput(c.line);
-      EXPECT_EQ(Render(parser_), c.strict) << "strict: " << c.line;
-      parser_.Rules = TLxRules::Extended;
-      parser_.SetInput(c.line);
-      EXPECT_EQ(Render(parser_), c.extended) << "extended: " << c.line;
-    }
+    lxtest::CheckBothRules(parser_, cases, [](TLxAddressParser& p, const char* line) {
+      p.SetInput(line);
+      return Render(p);
+    });
   }
   void SetUp() override {
     // The house letter shown where it was found, hyphenated numbers split.

@@ -7,16 +7,11 @@
 #include <vector>
 
 #include "LxCanadianCity.h"
+#include "RulesTable.h"
 
 namespace {
 
-using lx::TLxRules;
-
-struct Case {
-  const char* line;
-  const char* strict;
-  const char* extended;
-};
+using Case = lxtest::RulesCase;
 
 std::string Render(const lx::TLxCanadianCityParser& p) {
   return std::string(p.City.view()) + "|" + std::string(p.ProvAbbr.view()) + "|" +
@@ -25,14 +20,10 @@ std::string Render(const lx::TLxCanadianCityParser& p) {
 
 void Check(const std::vector<Case>& cases) {
   lx::TLxCanadianCityParser parser(LX_DEFAULT_DICTIONARY);
-  for (const Case& c : cases) {
-    parser.Rules = TLxRules::Strict;
-    parser.SetInput(c.line);
-    EXPECT_EQ(Render(parser), c.strict) << "strict: " << c.line;
-    parser.Rules = TLxRules::Extended;
-    parser.SetInput(c.line);
-    EXPECT_EQ(Render(parser), c.extended) << "extended: " << c.line;
-  }
+  lxtest::CheckBothRules(parser, cases, [](lx::TLxCanadianCityParser& p, const char* line) {
+    p.SetInput(line);
+    return Render(p);
+  });
 }
 
 TEST(CanadianLineExtendedTest, ProvincesWrittenOutInEnglishOrFrench) {

@@ -6,23 +6,17 @@
 #include <vector>
 
 #include "LxCase.h"
+#include "RulesTable.h"
 
 namespace {
 
-struct Case {
-  const char* line;
-  const char* strict;
-  const char* extended;
-};
+using Case = lxtest::RulesCase;
 
 void Check(const std::vector<Case>& cases) {
   lx::TLxCaser caser(LX_DEFAULT_DICTIONARY);
-  for (const Case& c : cases) {
-    caser.Rules = lx::TLxRules::Strict;
-    EXPECT_EQ(caser.ConvertCase(c.line, 0).view(), c.strict) << "strict: " << c.line;
-    caser.Rules = lx::TLxRules::Extended;
-    EXPECT_EQ(caser.ConvertCase(c.line, 0).view(), c.extended) << "extended: " << c.line;
-  }
+  lxtest::CheckBothRules(caser, cases, [](lx::TLxCaser& p, const char* line) {
+    return std::string(p.ConvertCase(line, 0).view());
+  });
 }
 
 TEST(CaseExtendedTest, AccentedLettersAreLetters) {

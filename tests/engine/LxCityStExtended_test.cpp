@@ -7,16 +7,13 @@
 #include <vector>
 
 #include "LxCitySt.h"
+#include "RulesTable.h"
 
 namespace {
 
 using lx::TLxRules;
 
-struct Case {
-  const char* line;
-  const char* strict;
-  const char* extended;
-};
+using Case = lxtest::RulesCase;
 
 std::string Render(const lx::TLxCityStParser& p) {
   return std::string(p.City.view()) + "|" + std::string(p.StateAbbr.view()) + "|" +
@@ -26,14 +23,10 @@ std::string Render(const lx::TLxCityStParser& p) {
 
 void Check(const std::vector<Case>& cases) {
   lx::TLxCityStParser parser(LX_DEFAULT_DICTIONARY);
-  for (const Case& c : cases) {
-    parser.Rules = TLxRules::Strict;
-    parser.SetInput(c.line);
-    EXPECT_EQ(Render(parser), c.strict) << "strict: " << c.line;
-    parser.Rules = TLxRules::Extended;
-    parser.SetInput(c.line);
-    EXPECT_EQ(Render(parser), c.extended) << "extended: " << c.line;
-  }
+  lxtest::CheckBothRules(parser, cases, [](lx::TLxCityStParser& p, const char* line) {
+    p.SetInput(line);
+    return Render(p);
+  });
 }
 
 TEST(CityLineExtendedTest, PeriodsAndCommasSeparateWordsDottedCodesJoin) {
