@@ -257,6 +257,24 @@ constexpr bool AllTwoToFiveLettersFromDOrL(const std::array<std::string_view, N>
 static_assert(AllTwoToFiveLettersFromDOrL(kParticlesAfterGivenName) &&
               AllTwoToFiveLettersFromDOrL(kChainedParticles));
 
+// The patronymic particles of Arabic and Welsh names, written small after a
+// name (Ahmed bin Rashid, Dafydd ap Gwilym) that is no title, suffix, state
+// or word of addresses; at the start of a line they keep their capital (Bin
+// Laden). BEN and ABU are left out: Ben is a
+// given name, and Abu opens names.
+constexpr std::array<std::string_view, 6> kPatronymics = {"BIN", "IBN",   "BINT",
+                                                          "AP",  "VERCH", "FERCH"};
+// The Dutch articles written small after VAN, as the exception list already
+// writes DER (Van den Berg, Van der Zee, Van ter Horst).
+constexpr std::array<std::string_view, 3> kArticlesAfterVan = {"DEN", "TER", "TEN"};
+
+template <std::size_t N>
+bool IsAnyOf(std::string_view w, const std::array<std::string_view, N>& words) {
+  return w.size() >= 2 && w.size() <= 5 &&
+         std::any_of(words.begin(), words.end(),
+                     [w](std::string_view u) { return EqualsIgnoringCase(w, u); });
+}
+
 bool StartsWithMac(std::string_view w) {
   return w.size() >= 3 && EqualsIgnoringCase(w.substr(0, 3), "MAC");
 }
@@ -307,7 +325,9 @@ void TLxCaser::KeepGenerations(std::string_view text) {
   if (text.empty() || IsDigit(text[0])) return;
   for (int i = 1; i < wordCount_; ++i) {
     const char first = UpCase(text[words_[i].start]);
-    if (words_[i].size < 2 || (first != 'I' && first != 'V' && first != 'X')) continue;
+    if (words_[i].size < 2 ||
+        (first != 'I' && first != 'V' && first != 'X' && first != 'L' && first != 'C'))
+      continue;
     const std::string_view w = WithoutTrailingMark(text.substr(words_[i].start, words_[i].size));
     if (!IsGenerationNumeral(w) || HasListedForm(w) || IsGivenName(w)) continue;
     Str255 upper(w);
@@ -392,6 +412,16 @@ void TLxCaser::LowerJoinsAndParticles(std::string_view text) {
   bool chain = false;  // one of them is written small
   for (int i = 1; i + 1 < wordCount_; ++i) {
     const std::string_view w = word(i);
+    const std::string_view before = word(i - 1);
+    if (IsAnyOf(w, kPatronymics)
+            ? IsGivenName(before) || (IsNameWord(before) && !IsKnownWord(before))
+            : IsAnyOf(w, kArticlesAfterVan) &&
+                  (EqualsIgnoringCase(before, "VAN") || EqualsIgnoringCase(before, "VON"))) {
+      Str255 lower(w);
+      for (char& c : lower) c = LowCaseLatin(c);
+      Keep(i, lower);
+      continue;
+    }
     const bool afterGivenName = IsOneOf(w, kParticlesAfterGivenName);
     if (!afterGivenName && !IsOneOf(w, kChainedParticles)) continue;
     for (; !chain && smallUpTo < i; ++smallUpTo) chain = IsSmallParticle(word(smallUpTo));

@@ -336,10 +336,11 @@ class TLxNameParser : public TLxBaseParser {
   bool IsSuffixAt(int i) {
     return (IsAt(kSuffix, i) || IsGenerationAt(i)) && !Marked(i, kDottedInitials);
   }
-  // A Roman numeral (II to XXXIX) that the dictionary knows as nothing else.
+  // A Roman numeral (II to CCCXCIX) that the dictionary knows as nothing else.
   bool IsGenerationAt(int i) {
     const std::string_view w = Word(i);
-    if (w.size() < 2 || (w[0] != 'I' && w[0] != 'V' && w[0] != 'X')) return false;
+    if (w.size() < 2 || (w[0] != 'I' && w[0] != 'V' && w[0] != 'X' && w[0] != 'L' && w[0] != 'C'))
+      return false;
     const TLxNameIndex::Entry* e = At(i);
     return (e == nullptr || (e->contexts & (kGiven | kTitle | kLn2 | kFirm | kJob)) == 0) &&
            IsGenerationNumeral(w);

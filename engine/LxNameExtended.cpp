@@ -16,11 +16,10 @@ using namespace name_text;
 
 namespace {
 
-// What a byte means to BreakWords: a tab or a slash may break a word, a
-// symbol is no letter of a name (emoji arrive as ?), and a letter keeps a
-// name in the line.
+// What a byte means to BreakWords: a tab or a slash may break a word; a
+// symbol is no letter of a name (emoji arrive as ?).
 enum : std::uint8_t { kBreaking = 1, kSymbol = 2 };
-// The ASCII bytes of either kind, few enough for the library's fast search.
+// The ASCII bytes of either kind.
 constexpr const char* kBreakingAscii = "\t/?*@$%^|=+<>!#";
 constexpr std::array<std::uint8_t, 256> kBreakClass = [] {
   std::array<std::uint8_t, 256> t{};
@@ -47,14 +46,15 @@ void TLxNameParser::BreakWords() {
   // words still fits.
   char* const text = Input.data();
   const std::size_t n = std::min<std::size_t>(Input.size(), TLxSource::kMaxText);
-  // Most lines hold none of these bytes: a library search for the ASCII
-  // ones and a look at eight bytes at a time for those above 127 answer.
-  // The walk below ends at a NUL as this search does.
-  const std::size_t first = std::strcspn(text, kBreakingAscii);
-  if ((first >= n || text[first] == '\0') && !AnyHighByte(std::string_view(text, n))) return;
+  // Most lines hold none of these bytes: one table read per byte, four
+  // bytes a round, answers for them.
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(text);
   std::uint8_t seen = 0;
-  for (std::size_t p = 0; p < n && text[p] != '\0'; ++p)
-    seen |= kBreakClass[static_cast<unsigned char>(text[p])];
+  std::size_t p = 0;
+  for (; p + 4 <= n; p += 4)
+    seen |= static_cast<std::uint8_t>(kBreakClass[bytes[p]] | kBreakClass[bytes[p + 1]] |
+                                      kBreakClass[bytes[p + 2]] | kBreakClass[bytes[p + 3]]);
+  for (; p < n; ++p) seen |= kBreakClass[bytes[p]];
   if (seen == 0) return;
   const auto letters = [&](std::size_t from, int step) {
     int count = 0;
@@ -64,7 +64,7 @@ void TLxNameParser::BreakWords() {
     return count;
   };
   bool letter = false;
-  for (std::size_t p = 0; p < n; ++p) {
+  for (p = 0; p < n; ++p) {
     letter = letter || IsLatinLetter(text[p]);
     if (text[p] == '\t') text[p] = ' ';
     if (text[p] == '/' && p > 0 && letters(p - 1, -1) >= 2 && letters(p + 1, 1) >= 2) text[p] = ' ';

@@ -120,28 +120,36 @@ Str255 ProperCase(std::string_view s) {
 }
 
 bool IsGenerationNumeral(std::string_view w) {
-  if (w.size() < 2 || w.size() > 8) return false;
-  // Tens (X up to three times), then units in their one written form:
+  if (w.size() < 2 || w.size() > 12) return false;
+  // Hundreds (C up to three times), tens, then units, each in its one
+  // written form: for tens XC, XL, or L followed by up to three X; for units
   // IX, IV, or V followed by up to three I.
   std::size_t p = 0;
-  const auto is = [&](char c) { return p < w.size() && UpCase(w[p]) == c; };
-  int tens = 0;
-  for (; tens < 3 && is('X'); ++tens) ++p;
-  int units = 0;
-  if (is('I') && p + 1 < w.size() && (UpCase(w[p + 1]) == 'X' || UpCase(w[p + 1]) == 'V')) {
-    units = UpCase(w[p + 1]) == 'X' ? 9 : 4;
-    p += 2;
-  } else {
-    if (is('V')) {
-      ++p;
-      units = 5;
-    }
-    for (int ones = 0; ones < 3 && is('I'); ++ones) {
-      ++p;
-      ++units;
-    }
+  const auto at = [&](std::size_t k) { return p + k < w.size() ? UpCase(w[p + k]) : '\0'; };
+  int value = 0;
+  bool large = false;  // an L or a C
+  for (int n = 0; n < 3 && at(0) == 'C'; ++n, ++p) {
+    value += 100;
+    large = true;
   }
-  return p == w.size() && 10 * tens + units >= 2;
+  const auto digit = [&](char one, char five, char ten, int unit) {
+    if (at(0) == one && (at(1) == ten || at(1) == five)) {
+      value += (at(1) == ten ? 9 : 4) * unit;
+      large = large || five == 'L' || ten == 'C';
+      p += 2;
+      return;
+    }
+    if (at(0) == five) {
+      value += 5 * unit;
+      large = large || five == 'L';
+      ++p;
+    }
+    for (int n = 0; n < 3 && at(0) == one; ++n, ++p) value += unit;
+  };
+  digit('X', 'L', 'C', 10);
+  digit('I', 'V', 'X', 1);
+  // With an L or a C a numeral of two letters is a name (LI, XL).
+  return p == w.size() && value >= 2 && (!large || w.size() >= 3);
 }
 
 }  // namespace lx

@@ -124,9 +124,10 @@ Str255 CollapseBlanks(std::string_view s);
 // non-letter upper-cased ('JOHN O'NEIL-SMITH' gives 'John O'Neil-Smith').
 Str255 ProperCase(std::string_view s);
 
-// Extended rules: a Roman numeral from II to XXXIX written with I, V and X
-// (either case), the generations a name may carry. L, C, D and M are left
-// out: with them the numerals spell names and designations (LI, DIX, MD).
+// Extended rules: a Roman numeral from II to CCCXCIX (either case), the
+// generations a name may carry. D and M are left out, and with L or C it
+// has three letters or more: else the numerals spell names and
+// designations (LI, DIX, MD, XL).
 bool IsGenerationNumeral(std::string_view w);
 
 }  // namespace lx

@@ -66,7 +66,7 @@ int RunCommand(Kind kind, const std::string& dictionary, const Settings& setting
     err << program << ": " << lx::TerminalSafe(e.what()) << "\n";
     return kExitFailed;
   }
-  return RunParse(MakeJobKind(kind, dictionary, settings), run, out, err);
+  return RunParse(MakeJobKind(kind, dictionary, settings, c.explain), run, out, err);
 }
 
 }  // namespace lxfront

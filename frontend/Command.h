@@ -18,6 +18,7 @@ struct CommandOptions {
   std::string fields;            // comma list
   std::string delimiter = ",";   // one character, "\t" or "tab"
   bool allowDamaged = false;     // parse with a damaged dictionary's whole records
+  bool explain = false;          // names, JSON lines: each word's look-up and placing ("trace")
 };
 
 // Runs kind over the inputs with settings and the dictionary at path; returns

@@ -1,6 +1,7 @@
 #include "KindJob.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "LxUtils.h"
@@ -14,9 +15,12 @@ namespace {
 // kind's parser, and what lx writes beyond the columns (JSON shapes, --stats).
 class KindJob : public ParseJob {
  public:
-  KindJob(const std::string& dict, Kind kind, const Settings& settings, const KindJob* loaded)
+  KindJob(const std::string& dict, Kind kind, const Settings& settings, const KindJob* loaded,
+          bool explain)
       : kind_(kind),
-        set_(dict, settings, std::span<const Kind>(&kind_, 1), loaded ? &loaded->set_ : nullptr) {
+        set_(dict, settings, std::span<const Kind>(&kind_, 1), loaded ? &loaded->set_ : nullptr),
+        explain_(explain && kind == Kind::Name) {
+    if (explain_) set_.Slots().name->Trace = &trace_;
     for (const Column& c : set_.Columns(kind))
       json_.push_back(c.json == JsonType::Boolean ? kJsonBool
                       : c.blankIsEmpty            ? kJsonBlankIsEmpty
@@ -27,7 +31,8 @@ class KindJob : public ParseJob {
   }
   Flags FindFlags() override {
     set_.FindFlags(kind_);
-    return {&set_.Cut(), &set_.Unplaced(), set_.InputCut()};
+    return {&set_.Cut(), &set_.Unplaced(), set_.InputCut(),
+            kind_ == Kind::City && set_.CityParser().ZipZeroRestored};
   }
   void Json(JsonObject& json, const std::vector<JsonKey>& keys,
             const std::vector<std::string_view>& values) override {
@@ -109,26 +114,56 @@ class KindJob : public ParseJob {
     json.EndArray();
     json.Number(kNameCount, count);
     json.Text(kCompound, values[kFields + 1]);
+    if (explain_) TraceJson(json);
+  }
+
+  // --explain: each word of the cleaned line with the look-up that matched it
+  // and the field, name and rule that placed it.
+  void TraceJson(JsonObject& json) {
+    static const JsonKey kTrace("trace"), kWord("word"), kKey("key"), kPhrase("phrase"),
+        kField("field"), kName("name"), kRule("rule");
+    json.BeginArray(kTrace);
+    for (int i = 0; i < trace_.Count(); ++i) {
+      const lx::TLxNameTraceWord& t = trace_.Word(i);
+      json.BeginObject();
+      json.Text(kWord, t.Word.view());
+      contexts_ = "[";
+      for (int c = 0; c < t.ContextCount; ++c)
+        contexts_ += (c ? "," : "") + std::to_string(t.Contexts[static_cast<std::size_t>(c)]);
+      contexts_ += ']';
+      json.Raw("contexts", contexts_);
+      json.Text(kKey, t.Key.view());
+      json.Text(kPhrase, t.Phrase.view());
+      json.Text(kField, t.Field);
+      json.Number(kName, t.Record);
+      json.Text(kRule, t.Rule);
+      json.EndObject();
+    }
+    json.EndArray();
   }
 
   enum : std::uint8_t { kJsonText, kJsonBlankIsEmpty, kJsonBool };
   Kind kind_;
   ParserSet set_;
+  bool explain_ = false;
+  lx::TLxNameTrace trace_;
+  std::string contexts_;
   std::vector<std::uint8_t> json_;  // how each column is written in JSON
   std::vector<std::string_view> fields_;
 };
 
 }  // namespace
 
-JobKind MakeJobKind(Kind kind, const std::string& dictionary, const Settings& settings) {
+JobKind MakeJobKind(Kind kind, const std::string& dictionary, const Settings& settings,
+                    bool explain) {
   std::vector<std::string> columns;
   for (const Column& c : Columns(kind, settings.Flag("all_names"))) columns.push_back(c.name);
   std::vector<std::string> names;
   for (std::string_view n : KindColumnNames(kind)) names.emplace_back(n);
   return JobKind{std::string(KindName(kind)), std::move(columns),
-                 [dictionary, kind, settings](const ParseJob* loaded) {
+                 [dictionary, kind, settings, explain](const ParseJob* loaded) {
                    return std::make_unique<KindJob>(dictionary, kind, settings,
-                                                    dynamic_cast<const KindJob*>(loaded));
+                                                    dynamic_cast<const KindJob*>(loaded), explain);
                  },
                  std::move(names)};
 }

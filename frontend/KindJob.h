@@ -13,7 +13,9 @@ namespace lxfront {
 
 // The job kind of a parser kind with settings over dictionary: its columns,
 // the header names its input column is found by, and jobs that share the
-// look-ups of the first one loaded.
-JobKind MakeJobKind(Kind kind, const std::string& dictionary, const Settings& settings);
+// look-ups of the first one loaded. explain: name records in JSON lines get
+// a "trace" member (docs/OUTPUT.md).
+JobKind MakeJobKind(Kind kind, const std::string& dictionary, const Settings& settings,
+                    bool explain = false);
 
 }  // namespace lxfront

@@ -42,7 +42,8 @@ class ParseJob {
   struct Flags {
     const std::vector<std::size_t>* cut = nullptr;
     const std::vector<std::string_view>* unplaced = nullptr;
-    bool inputCut = false;  // the line was longer than the parser reads
+    bool inputCut = false;         // the line was longer than the parser reads
+    bool zipZeroRestored = false;  // city: a four-digit ZIP got its leading zero back
   };
   virtual Flags FindFlags() { return {}; }
   // Counts the last parse's telling results for --stats.

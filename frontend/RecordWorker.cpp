@@ -94,6 +94,7 @@ void Worker::FindFlags(const JobKind& kind, std::uint8_t textFlags) {
       if (textFlags & f) flags.Next() = TextFlagName(f);
   const ParseJob::Flags found = job->FindFlags();
   if (found.inputCut) flags.Next() = "truncated:input";
+  if (found.zipZeroRestored) flags.Next() = "zip_zero_restored";
   if (found.cut)
     for (std::size_t i : *found.cut) flags.Next() = "truncated:" + kind.columns[i];
   if (found.unplaced)

@@ -23,15 +23,19 @@ void Parsers::Parse(Kind kind, std::string_view text, std::uint8_t flags, Result
   }
 }
 
-// Their count, then each: "truncated:COLUMN" for the fields the parser cut,
-// then "unplaced:WORD" for the words of the cleaned input no field took.
+// Their count, then each: "truncated:input", "zip_zero_restored" (a city's
+// four-digit ZIP got its leading zero back), "truncated:COLUMN" for the
+// fields the parser cut, then "unplaced:WORD" for the words of the cleaned
+// input no field took.
 void Parsers::WriteRecordFlags(Kind kind, ResultBuffer& out) {
   const std::vector<std::size_t>& cut = set_.Cut();
   const std::vector<std::string_view>& unplaced = set_.Unplaced();
   const bool inputCut = set_.InputCut();
-  out.Size(inputCut + cut.size() + unplaced.size());
+  const bool zipZero = kind == Kind::City && set_.CityParser().ZipZeroRestored;
+  out.Size(inputCut + zipZero + cut.size() + unplaced.size());
   const std::vector<lxfront::Column>& columns = set_.Columns(kind);
   if (inputCut) out.Text("truncated:input");
+  if (zipZero) out.Text("zip_zero_restored");
   for (std::size_t i : cut) {
     flag_ = "truncated:" + columns[i].name;
     out.Text(flag_);

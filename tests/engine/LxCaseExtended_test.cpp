@@ -145,13 +145,31 @@ TEST(CaseExtendedTest, RomanNumeralsAfterANameKeepTheirCapitals) {
   Check({
       {"LOUIS XIV", "Louis Xiv", "Louis XIV"},
       {"henry ford xxiii,", "Henry Ford Xxiii,", "Henry Ford XXIII,"},
+      {"FRED XLIX", "Fred Xlix", "Fred XLIX"},
       {"John Smith Xiv", "John Smith Xiv", "John Smith XIV"},
       // Risk: a numeral first, in an address, with L, C, D or M (a name),
       // or written otherwise by a list, is cased as before.
       {"XIV SMITH", "Xiv Smith", "Xiv Smith"},
       {"123 XIV ST", "123 Xiv St", "123 Xiv St"},
       {"JOHN DIX", "John Dix", "John Dix"},
+      {"JET LI", "Jet Li", "Jet Li"},
       {"JOHN SMITH III", "John Smith III", "John Smith III"},
+  });
+}
+
+TEST(CaseExtendedTest, PatronymicsAfterANameAndArticlesAfterVanAreSmall) {
+  Check({
+      {"AHMED BIN RASHID", "Ahmed Bin Rashid", "Ahmed bin Rashid"},
+      {"DAFYDD AP GWILYM", "Dafydd Ap Gwilym", "Dafydd ap Gwilym"},
+      {"GWEN FERCH HUW", "Gwen Ferch Huw", "Gwen ferch Huw"},
+      {"PIETER VAN DEN BERG", "Pieter Van Den Berg", "Pieter Van den Berg"},
+      // Risk: first or last in the line, after a number or a word of
+      // addresses, and in a line its writer cased, the capital stays.
+      {"BIN LADEN", "Bin Laden", "Bin Laden"},
+      {"JOHN DOE LEED AP", "John Doe Leed Ap", "John Doe Leed Ap"},
+      {"BOX 5 BIN 7", "Box 5 Bin 7", "Box 5 Bin 7"},
+      {"Ahmed Bin Rashid", "Ahmed Bin Rashid", "Ahmed Bin Rashid"},
+      {"KIM DEN HOLM", "Kim Den Holm", "Kim Den Holm"},
   });
 }
 

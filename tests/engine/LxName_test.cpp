@@ -781,11 +781,13 @@ TEST_F(ExtendedNameRulesTest, RomanNumeralsPastTheListAreGenerations) {
        "nrName M1 first=JOHN last=SMITH suffix=XXIII"},
       {kNatural, "JOHN SMITH III XIV MD", "nrName M1 first=JOHN last=SMITH suffix=III",
        "nrName M1 first=JOHN last=SMITH suffix=III XIV prof=MD"},
-      // Risk: the last name stays, a lone letter is an initial, and numerals
-      // with L, C, D or M are names (LI, DIX).
+      // Risk: the last name stays, a lone letter is an initial, and LI,
+      // DIX and IIII are no numerals.
       {kNatural, "JOHN XIV", "nrName M1 first=JOHN last=XIV", "nrName M1 first=JOHN last=XIV"},
       {kNatural, "JOHN SMITH V", "nrName M1 first=JOHN last=SMITH",
        "nrName M1 first=JOHN middle=SMITH last=V"},
+      {kNatural, "JOHN SMITH XLIX", "nrName M1 first=JOHN last=SMITH",
+       "nrName M1 first=JOHN last=SMITH suffix=XLIX"},
       {kNatural, "JOHN SMITH LI", "nrName M1 first=JOHN last=SMITH",
        "nrName M1 first=JOHN middle=SMITH last=LI"},
       {kNatural, "JOHN SMITH IIII", "nrName M1 first=JOHN last=SMITH",

@@ -81,6 +81,16 @@ TEST(LxUtilsTest, ProperCase) {
 }
 
 // Windows-1252 letters: capital, small, and the ASCII letter under the accent.
+TEST(LxUtilsTest, GenerationNumerals) {
+  for (const char* w :
+       {"II", "iii", "IV", "IX", "XIV", "XXIII", "XXXIX", "XLIX", "LXX", "XCIX", "CCCXCIX", "CLI"})
+    EXPECT_TRUE(lx::IsGenerationNumeral(w)) << w;
+  // One letter, invalid forms, D and M, and two letters with an L or a C.
+  for (const char* w : {"I", "V", "IIII", "VV", "IL", "IC", "XXXX", "LI", "XL", "CI", "DIX", "MIX",
+                        "MD", "CCCC", "", "XIVA", "X1"})
+    EXPECT_FALSE(lx::IsGenerationNumeral(w)) << w;
+}
+
 TEST(LxUtilsTest, AccentedLettersOfTheCodePage) {
   const struct {
     unsigned char small, capital;

@@ -57,3 +57,12 @@ def test_text_is_handled_as_lx_handles_it(kind, rules):
     for lx_record, result, (_, flags) in zip(expected, singles, UNICODE_LINES):
         assert_like_lx(lx_record, result)
         assert tuple(f for f in result.flags if ":" not in f) == flags  # the text's flags
+
+
+def test_a_zip_that_lost_its_leading_zero_is_flagged_as_lx_flags_it():
+    expected = lx_jsonl("city", ["--input", "lines"], stdin=b"BOSTON MA 2108\nDENVER CO 8020")
+    results = lexorin.Parser().parse_many("city", ["BOSTON MA 2108", "DENVER CO 8020"])
+    for lx_record, result in zip(expected, results):
+        assert_like_lx(lx_record, result)
+    assert results[0].zip == "02108" and results[0].flags == ("zip_zero_restored",)
+    assert results[1].flags == ()

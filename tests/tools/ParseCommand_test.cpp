@@ -116,6 +116,31 @@ TEST(ParseCommandTest, JsonLinesCarryEveryNameAndTypedValues) {
   r = Lx(dir, {"city", "--format", "jsonl"}, "in.txt", "NOWHERE NY 99999\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.output.find("\"zip_ok\":false,"), std::string::npos) << r.output;
+  // A ZIP whose leading zero was lost gets it back, and the record says so.
+  r = Lx(dir, {"city", "--format", "jsonl"}, "in.txt", "BOSTON MA 2108\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.output.find("\"zip\":\"02108\""), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("\"flags\":[\"zip_zero_restored\"]"), std::string::npos) << r.output;
+}
+
+TEST(ParseCommandTest, ExplainTracesEveryWordOfANameLine) {
+  TempDir dir;
+  LxRun r =
+      Lx(dir, {"name", "--format", "jsonl", "--explain"}, "in.txt", "Jos\xC3\xA9 Smith XIV\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.output.find("\"trace\":[{\"word\":\"JOS\xC3\x89\",\"contexts\":[701],\"key\":"
+                          "\"JOSE\",\"phrase\":\"\",\"field\":\"first\",\"name\":1,"
+                          "\"rule\":\"first name\"}"),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("{\"word\":\"XIV\",\"contexts\":[],\"key\":\"\",\"phrase\":\"\","
+                          "\"field\":\"suffix\",\"name\":1,"
+                          "\"rule\":\"generations in Roman numerals\"}]"),
+            std::string::npos)
+      << r.output;
+  // Without --explain a record has no trace.
+  r = Lx(dir, {"name", "--format", "jsonl"}, "in.txt", "John Smith\n");
+  EXPECT_EQ(r.output.find("trace"), std::string::npos) << r.output;
 }
 
 TEST(ParseCommandTest, TheDictionaryIsFoundOrClearlyMissing) {

@@ -17,12 +17,12 @@ LINES = {
              "JOHN ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRS"],
     "address": ["123 N Main St Apt 4", "PO Box 45", "RR 2 Box 9", "", "10-25 46th Ave",
                 "1/2 ELM", "12B Oak Rd", "Straße 5"],
-    "city": ["Albany NY 12207-1234", "NOWHERE NY 99999", "", "Łódź", "NEW YORK NY"],
+    "city": ["Albany NY 12207-1234", "NOWHERE NY 99999", "", "Łódź", "NEW YORK NY", "BOSTON MA 2108"],
     "cancity": ["Ottawa ON K1A0B1", "Montréal QC H3B 2Y5", "", "X"],
     "case": ["JOHN SMITH, ALBANY NY", "", "abc ✓ déf"],
 }
 OPTIONS = {
-    "name": [[], ["--compound-names", "--firms", "--order", "detect", "--all-names"]],
+    "name": [[], ["--compound-names", "--firms", "--order", "detect", "--all-names"], ["--explain"]],
     "address": [[], ["--trim", "--complex", "--check-hyphen"]],
     "city": [[]], "cancity": [[]], "case": [[], ["--states"]],
 }

@@ -203,6 +203,10 @@ void AddParseCommands(CLI::App& app, std::function<int()>& action, std::ostream&
     CLI::App* cmd = AddCommon(app, std::string(lxfront::KindName(kind)),
                               std::string(lxfront::KindHelp(kind)), *c);
     AddKindOptions(cmd, kind, *k);
+    if (kind == lxfront::Kind::Name)
+      cmd->add_flag("--explain", c->command.explain,
+                    "JSON lines: a \"trace\" member with each word's dictionary look-up and the "
+                    "field and rule that placed it (docs/OUTPUT.md)");
     OnRun(cmd, kind, c, k, action, out, err);
   }
 }
