@@ -19,6 +19,7 @@
 #include <cmath>
 #include <filesystem>
 #include <initializer_list>
+#include <span>
 
 #include "LxAddr.h"
 #include "LxCanadianCity.h"
@@ -89,6 +90,12 @@ TfrmTryIt::TfrmTryIt(QWidget* parent) : QMainWindow(parent) {
   setObjectName("frmTryIt");
   setWindowTitle("Zeb - Tryit");
   setMinimumSize(500, 450);
+
+  // The bench's own defaults where they differ from lx's: the strict rules
+  // (the switch below), and a comma reverses a name, a setting it offers no
+  // control for.
+  Options.SetFlag("strict", true);
+  Options.SetFlag("comma_reverse", true);
 
   MsgBar = Named(new QStatusBar, "MsgBar");
   MsgBar->setSizeGripEnabled(true);
@@ -210,13 +217,11 @@ void TfrmTryIt::edDictNameChange() {
     const QStringList info = DictionaryInfo(path);
     status("Initializing Name Parser...");
     auto names = std::make_unique<lx::TLxNameParser>(path);
-    names->CommaReverse = true;
     status("Initializing CitySt Parser...");
     auto city = std::make_unique<lx::TLxCityStParser>(path);
     auto canadian = std::make_unique<lx::TLxCanadianCityParser>(path);
     status("Initializing Address Parser...");
     auto address = std::make_unique<lx::TLxAddressParser>(path);
-    address->HouseLeadingZeros = 0;
     auto caser = std::make_unique<lx::TLxCaser>(path);
 
     NameParser = std::move(names);
@@ -224,6 +229,15 @@ void TfrmTryIt::edDictNameChange() {
     CanadianCityParser = std::move(canadian);
     AddressParser = std::move(address);
     Caser = std::move(caser);
+    Slots.name = NameParser.get();
+    Slots.address = AddressParser.get();
+    Slots.city = CityParser.get();
+    Slots.canadian = CanadianCityParser.get();
+    Slots.caser = Caser.get();
+    // New parsers start from the values chosen so far; the pages' controls
+    // set theirs again at each parse.
+    const std::span<const lxfront::OptionSpec> specs = lxfront::Options();
+    for (std::size_t i = 0; i < specs.size(); ++i) specs[i].apply(Slots, Options.Value(i));
     Memo1->setPlainText(info.join('\n'));
     MsgBar->showMessage("Loaded: " + name);
     zbtryit::AddRecent(edDictName);
@@ -236,18 +250,19 @@ void TfrmTryIt::edDictNameChange() {
 }
 
 bool TfrmTryIt::RequireParsers() {
-  if (NameParser) {
-    // The switch is read at every parse, like the other settings.
-    const lx::TLxRules rules =
-        cbExtended->isChecked() ? lx::TLxRules::Extended : lx::TLxRules::Strict;
-    for (lx::TLxBaseParser* p : std::initializer_list<lx::TLxBaseParser*>{
-             NameParser.get(), CityParser.get(), CanadianCityParser.get(), AddressParser.get(),
-             Caser.get()})
-      p->Rules = rules;
-    return true;
-  }
+  // The switch is read at every parse, like the other settings.
+  if (NameParser) return SetFlag("strict", !cbExtended->isChecked());
   MsgBar->showMessage("Choose a dictionary on the Options page first");
   return false;
+}
+
+bool TfrmTryIt::SetOption(std::string_view name, std::string_view value) {
+  if (const std::string why = Options.Set(name, value); !why.empty()) {
+    ReportError(QString::fromStdString(why));
+    return false;
+  }
+  lxfront::FindOption(name)->apply(Slots, value);
+  return true;
 }
 
 void TfrmTryIt::ReportError(const QString& text) {

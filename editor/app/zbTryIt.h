@@ -24,7 +24,9 @@
 #include <utility>
 #include <vector>
 
+#include "Kinds.h"
 #include "LxTypes.h"
+#include "ParserSet.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -42,14 +44,6 @@ class TfrmSalute;
 class TzbDbfModel;
 class TzbResultTable;
 
-namespace lx {
-class TLxNameParser;
-class TLxCityStParser;
-class TLxCanadianCityParser;
-class TLxAddressParser;
-class TLxCaser;
-}  // namespace lx
-
 class TfrmTryIt : public QMainWindow {
   Q_OBJECT
 
@@ -63,6 +57,11 @@ class TfrmTryIt : public QMainWindow {
   // Fills "Dictionary Info" from the file named in edDictName; throws
   // lx::LxError when its header cannot be read.
   void ShowDictionaryInfo();
+
+  // The parsers and the result settings as the controls last set them
+  // (through the front-end layer's option table); null parsers until a
+  // dictionary is loaded.
+  const lxfront::ParserSlots& Parsers() const { return Slots; }
 
  signals:
   void VisibilityChanged(bool visible);
@@ -104,8 +103,14 @@ class TfrmTryIt : public QMainWindow {
   void edDictNameButtonClick();
   void edDictNameChange();
 
+  // Sets an option through the front-end layer's table, which checks the
+  // value, gives it its meaning and sets it on the parsers, as for lx and
+  // Python. A refused value is reported and leaves the parsers as they were.
+  bool SetOption(std::string_view name, std::string_view value);
+  bool SetFlag(std::string_view name, bool on) { return SetOption(name, on ? "true" : "false"); }
+
   // Name page.
-  void ApplyNameOptions();
+  bool ApplyNameOptions();
   void btnNameParseClick(QObject* sender);
   void btnSalOptClick();
   // The program's salutation dialog; a bench on its own keeps one of its own.
@@ -113,7 +118,7 @@ class TfrmTryIt : public QMainWindow {
   void btnNameRunClick();
 
   // Address, city and case pages.
-  void ApplyAddressOptions();
+  bool ApplyAddressOptions();
   void btnAddrParseClick();
   void Button1Click();
   void BtnCityParseClick();
@@ -137,6 +142,9 @@ class TfrmTryIt : public QMainWindow {
   std::unique_ptr<lx::TLxCanadianCityParser> CanadianCityParser;
   std::unique_ptr<lx::TLxAddressParser> AddressParser;
   std::unique_ptr<lx::TLxCaser> Caser;
+  // The option values the controls chose, and the parsers they are set on.
+  lxfront::Settings Options;
+  lxfront::ParserSlots Slots;
   int NameIndex = 1;
   std::vector<std::pair<QObject*, QWidget*>> FocusTargets;
 

@@ -201,22 +201,20 @@ QWidget* TfrmTryIt::BuildCasePage() {
   return InputPage("tsCaser", InputRow("Source Text:", edInCase, btnCase), settings);
 }
 
-void TfrmTryIt::ApplyAddressOptions() {
-  lx::TLxAddressParser& p = *AddressParser;
-  p.HouseRightJustify = cbRight->isChecked();
-  p.HouseLeadingZeros = cbZero->isChecked();
-  p.UnitRightJustify = cbRightUnit->isChecked();
-  p.UnitFilterSpecial = cbUnitFilter->isChecked();
-  p.HouseSuffixToUnit = cbSuffixToUnit->isChecked();
-  p.StdStreetName = cbStdStreet->isChecked();
-  p.StdStreetSuffix = cbStdSuffix->isChecked();
-  p.CheckHyphen = cbHyphen->isChecked();
-  p.ComplexAddress = cbComplexAddress->isChecked();
+bool TfrmTryIt::ApplyAddressOptions() {
+  return SetFlag("no_house_right_justify", !cbRight->isChecked()) &&
+         SetFlag("house_leading_zeros", cbZero->isChecked()) &&
+         SetFlag("unit_right_justify", cbRightUnit->isChecked()) &&
+         SetFlag("unit_filter_special", cbUnitFilter->isChecked()) &&
+         SetFlag("no_house_suffix_to_unit", !cbSuffixToUnit->isChecked()) &&
+         SetFlag("no_std_street", !cbStdStreet->isChecked()) &&
+         SetFlag("no_std_suffix", !cbStdSuffix->isChecked()) &&
+         SetFlag("check_hyphen", cbHyphen->isChecked()) &&
+         SetFlag("complex", cbComplexAddress->isChecked());
 }
 
 void TfrmTryIt::btnAddrParseClick() {
-  if (!RequireParsers()) return;
-  ApplyAddressOptions();
+  if (!RequireParsers() || !ApplyAddressOptions()) return;
   zbtryit::AddRecent(edInAddr);
   try {
     AddressParser->SetInput(ToAnsi(edInAddr->currentText()));
@@ -242,8 +240,7 @@ void TfrmTryIt::btnAddrParseClick() {
 }
 
 void TfrmTryIt::Button1Click() {
-  if (!RequireParsers()) return;
-  ApplyAddressOptions();
+  if (!RequireParsers() || !ApplyAddressOptions()) return;
   const lx::TLxAddressParser& p = *AddressParser;
   RunBatch(
       AddrBatch,
@@ -299,12 +296,13 @@ void TfrmTryIt::btnCanCityParseClick() {
 }
 
 void TfrmTryIt::btnCaseClick() {
-  if (!RequireParsers()) return;
+  if (!RequireParsers() || !SetFlag("no_last_names", !cbSur->isChecked()) ||
+      !SetFlag("states", cbHasState->isChecked()))
+    return;
   zbtryit::AddRecent(edInCase);
-  Caser->LastNameOption = cbSur->isChecked() ? 1 : 0;
   try {
-    edOutCase->setText(FromAnsi(
-        Caser->ConvertCase(ToAnsi(edInCase->currentText()), cbHasState->isChecked() ? 1 : 0)));
+    edOutCase->setText(
+        FromAnsi(Caser->ConvertCase(ToAnsi(edInCase->currentText()), Slots.states ? 1 : 0)));
   } catch (const std::exception& e) {
     ReportError(QString::fromLocal8Bit(e.what()));
   }

@@ -187,31 +187,39 @@ void TfrmTryIt::btnSalOptClick() {
 
 std::string_view TfrmTryIt::ShownSalutation(const lx::Str255& salutation) {
   ShownSalutation_ = salutation;
-  if (NameParser->SalutationSuffix == '\0' && !ShownSalutation_.empty() &&
-      ShownSalutation_.back() == '\0')
+  if (Slots.noSuffix && !ShownSalutation_.empty() && ShownSalutation_.back() == '\0')
     ShownSalutation_.truncate(ShownSalutation_.size() - 1);
   return ShownSalutation_.view();
 }
 
-void TfrmTryIt::ApplyNameOptions() {
-  lx::TLxNameParser& p = *NameParser;
-  p.CompoundInitials = cbInitials->isChecked();
-  p.CheckCompoundNames = cbCompoundNames->isChecked();
-  p.CheckFirms = cbFirms->isChecked();
-  p.GenderByPrefix = cbAltGen->isChecked();
-  // A text that is none of the three gives -1, which the byte holds as 255.
-  p.NameType =
-      static_cast<std::uint8_t>(NameType->findText(NameType->currentText(), Qt::MatchFixedString));
+bool TfrmTryIt::ApplyNameOptions() {
+  const int type = NameType->findText(NameType->currentText(), Qt::MatchFixedString);
+  if (type >= 0) {
+    if (!SetOption("order", lxfront::FindOption("order")->choices[static_cast<std::size_t>(type)]))
+      return false;
+  } else {
+    // A text that is none of the three is stored as 255, as the library keeps
+    // any name type: the parse then gives one name of result nrUnknown.
+    NameParser->NameType = 255;
+  }
   const TfrmSalute& salute = *SalutationDialog();
-  p.PrimarySalutation = static_cast<std::uint8_t>(salute.PrimaryType());
-  p.SecondarySalutation = static_cast<std::uint8_t>(salute.SecondaryType());
-  p.SalutationError = static_cast<std::uint8_t>(salute.ErrorOption());
-  p.SalutationPrefix = ToAnsi(salute.Prefix());
-  p.SalutationText = ToAnsi(salute.SalutationText());
-  // An empty suffix is none, as in lx and Python (the engine then ends a
-  // salutation with a zero character, which is not shown).
-  const std::string suffix = ToAnsi(salute.Suffix());
-  p.SalutationSuffix = suffix.empty() ? '\0' : suffix.front();
+  // The dialog's choices are in the order of the table's.
+  const auto choice = [](std::string_view option, int position) {
+    return lxfront::FindOption(option)->choices[static_cast<std::size_t>(position)];
+  };
+  return SetFlag("compound_initials", cbInitials->isChecked()) &&
+         SetFlag("compound_names", cbCompoundNames->isChecked()) &&
+         SetFlag("firms", cbFirms->isChecked()) &&
+         SetFlag("no_gender_by_prefix", !cbAltGen->isChecked()) &&
+         SetOption("salutation_primary", choice("salutation_primary", salute.PrimaryType())) &&
+         SetOption("salutation_secondary",
+                   choice("salutation_secondary", salute.SecondaryType())) &&
+         SetOption("salutation_error", choice("salutation_error", salute.ErrorOption())) &&
+         SetOption("salutation_prefix", salute.Prefix().toStdString()) &&
+         SetOption("salutation_text", salute.SalutationText().toStdString()) &&
+         // Empty: no suffix, as in lx and Python (the engine then ends a
+         // salutation with a zero character, which is not shown).
+         SetOption("salutation_suffix", salute.Suffix().toStdString());
 }
 
 void TfrmTryIt::btnNameParseClick(QObject* sender) {
@@ -223,7 +231,7 @@ void TfrmTryIt::btnNameParseClick(QObject* sender) {
   else if (sender == BtnPrev)
     NameIndex = std::max(1, NameIndex - 1);
   rgResults->setTitle(QString("Results for name #%1").arg(NameIndex));
-  ApplyNameOptions();
+  if (!ApplyNameOptions()) return;
   try {
     NameParser->SetInput(ToAnsi(edInName->currentText()));
   } catch (const std::exception& e) {
@@ -254,8 +262,7 @@ void TfrmTryIt::btnNameParseClick(QObject* sender) {
 }
 
 void TfrmTryIt::btnNameRunClick() {
-  if (!RequireParsers()) return;
-  ApplyNameOptions();
+  if (!RequireParsers() || !ApplyNameOptions()) return;
   int males = 0;
   int females = 0;
   const lx::TLxNameParser& p = *NameParser;
