@@ -188,6 +188,8 @@ class TLxNameParser : public TLxBaseParser {
   virtual void ParseReverseName();
   virtual void FinishName();
 
+  // A lone word beside a title is a last name whose gender nothing tells.
+  static void OnlyWordIsLastName(TLxNameRec& rec);
   static bool IsConjunction(std::string_view word);
   bool IsFamilyWord(std::string_view word) { return Is(kFamily, word); }
   int LeadingGivenNames();

@@ -233,11 +233,7 @@ void TLxNameParser::ParseNaturalName() {
         }
         cur.NameResult = nrName;
       } else {
-        cur.Last = cur.First;
-        cur.First.clear();
-        cur.NameResult = nrNameLast;
-        cur.Gender = 'U';
-        cur.GenderLevel = '9';
+        OnlyWordIsLastName(cur);
       }
     }
     if (GenderByPrefix) GenderByPrefixRule();
@@ -472,15 +468,19 @@ bool TLxNameParser::IsVanMac(std::string_view word) {
   return word == "VAN" || word == "MAC";
 }
 
+void TLxNameParser::OnlyWordIsLastName(TLxNameRec& rec) {
+  rec.Last = rec.First;
+  rec.First.clear();
+  rec.NameResult = nrNameLast;
+  rec.Gender = 'U';
+  rec.GenderLevel = '9';
+}
+
 void TLxNameParser::FinishName() {
   TLxNameRec& rec = Current();
   // DR SMITH: with a title and no gender, the only word is the last name.
   if (rec.Last.empty() && !rec.Prefix.empty() && rec.Gender == 'U') {
-    rec.Last = rec.First;
-    rec.First.clear();
-    rec.NameResult = nrNameLast;
-    rec.Gender = 'U';
-    rec.GenderLevel = '9';
+    OnlyWordIsLastName(rec);
     if (GenderByPrefix) GenderByPrefixRule();
   }
   if (!CompoundInitials) return;
