@@ -204,6 +204,9 @@ class TLxNameParser : public TLxBaseParser {
   void StoreLastName(std::string_view text);
 
   // Extended steps (docs/RULES.md, "Names"); each one acts only when Extended().
+  // Reads which kinds of byte (name_text::LineByte) the line holds, for the steps to
+  // skip what a line gives them nothing to act on.
+  void ScanLine();
   // Tabs and slashes between names break words; words of symbols alone go.
   void BreakWords();
   void MarkWords(bool replaced);
@@ -262,6 +265,10 @@ class TLxNameParser : public TLxBaseParser {
   };
 
   std::array<TLxNameRec, kMaxNames> names_;
+
+  // The kinds of byte (name_text::LineByte) of the line being parsed, for
+  // the extended steps; a step may blank bytes out, never add them.
+  std::uint8_t line_bytes_ = 0;
   int name_count_ = 1;
 
   // What the raw line shows about word i beyond its letters (extended rules);

@@ -16,25 +16,42 @@ using namespace name_text;
 
 namespace {
 
-// What a byte means to BreakWords: a tab or a slash may break a word; a
-// symbol is no letter of a name (emoji arrive as ?).
-enum : std::uint8_t { kBreaking = 1, kSymbol = 2 };
-// The ASCII bytes of either kind.
-constexpr const char* kBreakingAscii = "\t/?*@$%^|=+<>!#";
-constexpr std::array<std::uint8_t, 256> kBreakClass = [] {
+// The LineByte kinds of each byte.
+constexpr std::array<std::uint8_t, 256> kLineByte = [] {
   std::array<std::uint8_t, 256> t{};
   t['\t'] = kBreaking;
   t['/'] = kBreaking;
-  for (char c : std::string_view(kBreakingAscii).substr(2))
-    t[static_cast<unsigned char>(c)] = kSymbol;
+  for (char c : std::string_view("?*@$%^|=+<>!#")) t[static_cast<unsigned char>(c)] = kSymbol;
+  for (char c : std::string_view(",\"'([\x91\x93")) t[static_cast<unsigned char>(c)] = kMarking;
+  t['.'] = kPeriod;
   // Above 127 every byte but the accented letters and the curly quotes
   // (which may open a nickname) is a symbol.
-  for (int b = 0x80; b < 0x100; ++b)
-    if (!IsAccentedLetter(static_cast<char>(b)) && (b < 0x91 || b > 0x94)) t[b] = kSymbol;
+  for (int b = 0x80; b < 0x100; ++b) {
+    if (IsAccentedLetter(static_cast<char>(b))) {
+      t[b] = kAccented;
+    } else if (b < 0x91 || b > 0x94) {
+      t[b] = kSymbol;
+    }
+  }
   return t;
 }();
 
 }  // namespace
+
+void TLxNameParser::ScanLine() {
+  // One table read per byte, four bytes a round, tells every step below
+  // whether the line holds anything it acts on; most lines hold only
+  // letters and blanks.
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(Input.data());
+  const std::size_t n = std::min<std::size_t>(Input.size(), TLxSource::kMaxText);
+  std::uint8_t seen = 0;
+  std::size_t p = 0;
+  for (; p + 4 <= n; p += 4)
+    seen |= static_cast<std::uint8_t>(kLineByte[bytes[p]] | kLineByte[bytes[p + 1]] |
+                                      kLineByte[bytes[p + 2]] | kLineByte[bytes[p + 3]]);
+  for (; p < n; ++p) seen |= kLineByte[bytes[p]];
+  line_bytes_ = seen;
+}
 
 void TLxNameParser::BreakWords() {
   // Emoji and symbols reach the engine as bytes of no letter (an emoji is
@@ -46,16 +63,9 @@ void TLxNameParser::BreakWords() {
   // words still fits.
   char* const text = Input.data();
   const std::size_t n = std::min<std::size_t>(Input.size(), TLxSource::kMaxText);
-  // Most lines hold none of these bytes: one table read per byte, four
-  // bytes a round, answers for them.
-  const auto* const bytes = reinterpret_cast<const unsigned char*>(text);
-  std::uint8_t seen = 0;
+  if ((line_bytes_ & (kBreaking | kSymbol)) == 0) return;
+  const std::uint8_t seen = line_bytes_;
   std::size_t p = 0;
-  for (; p + 4 <= n; p += 4)
-    seen |= static_cast<std::uint8_t>(kBreakClass[bytes[p]] | kBreakClass[bytes[p + 1]] |
-                                      kBreakClass[bytes[p + 2]] | kBreakClass[bytes[p + 3]]);
-  for (; p < n; ++p) seen |= kBreakClass[bytes[p]];
-  if (seen == 0) return;
   const auto letters = [&](std::size_t from, int step) {
     int count = 0;
     for (auto p = static_cast<std::ptrdiff_t>(from);
@@ -77,7 +87,7 @@ void TLxNameParser::BreakWords() {
     std::size_t end = start;
     bool symbols = true;
     for (; end < n && text[end] != ' '; ++end)
-      symbols = symbols && (kBreakClass[static_cast<unsigned char>(text[end])] & kSymbol) != 0;
+      symbols = symbols && (kLineByte[static_cast<unsigned char>(text[end])] & kSymbol) != 0;
     if (end > start && symbols) std::fill(text + start, text + end, ' ');
     start = end;
   }
@@ -103,16 +113,21 @@ void TLxNameParser::SplitDottedFirstName(bool dotted) {
 void TLxNameParser::MarkWords(bool replaced) {
   static constexpr CharSet kOpeningMarks("\"'([\x91\x93");
   const std::string_view input = std::string_view(Input).substr(0, TLxSource::kMaxText);
-  if (!replaced) {
-    // Most lines hold no comma, period or opening mark, and then no word
-    // gets a mark. The walk below ends at a NUL as this search does.
-    const std::size_t first = std::strcspn(Input.c_str(), ",.\"'([\x91\x93");
-    if (first >= input.size() || Input[first] == '\0') {
-      if (marked_) marks_.fill(0);
-      marked_ = false;
-      quote_marks_ = false;
-      return;
-    }
+  // Most lines hold no comma or opening mark, and no period between two
+  // letters (the dotted initials J.R.); then no word gets a mark, whether or
+  // not a phrase was replaced. DR. SMITH has only a period after a word.
+  const auto dotted = [&input] {
+    for (std::size_t p = input.find('.'); p != std::string_view::npos; p = input.find('.', p + 1))
+      if (p > 0 && p + 1 < input.size() && IsLatinLetter(input[p - 1]) &&
+          IsLatinLetter(input[p + 1]))
+        return true;
+    return false;
+  };
+  if ((line_bytes_ & kMarking) == 0 && ((line_bytes_ & kPeriod) == 0 || !dotted())) {
+    if (marked_) marks_.fill(0);
+    marked_ = false;
+    quote_marks_ = false;
+    return;
   }
   marks_.fill(0);
   marked_ = true;

@@ -513,7 +513,7 @@ void TLxNameParser::GenderByPrefixRule(TLxNameRec& rec) {
   } else if (rec.Prefix == "MS") {
     rec.Gender = 'F';
   } else if (const TLxNameIndex::Entry* t =
-                 Extended() ? Find(TrimBlanksAtEnds(rec.Prefix)) : nullptr;
+                 Extended() && !rec.Prefix.empty() ? Find(TrimBlanksAtEnds(rec.Prefix)) : nullptr;
              t != nullptr && (t->contexts & kTitle) && t->titleGender != 0) {
     // Extended: the gender a one-title prefix implies (MRS, SISTER, LORD).
     rec.Gender = t->titleGender == TLxNameIndex::kMale ? 'M' : 'F';
