@@ -232,6 +232,12 @@ class TLxNameParser : public TLxBaseParser {
   void AddCouplePartner();
   // Words of the title (a phrase or one word) that starts at word i; 0 for none.
   int TitleAt(int i);
+  // The title entry of a prefix (for its gender); a title with the place
+  // after OF (DUKE OF YORK) is its title. Null for none.
+  const TLxNameIndex::Entry* TitleOfPrefix(std::string_view prefix) const;
+  // Words of a title written with a hyphen inside (VICE-ADMIRAL) that starts
+  // at word i; 0 for none.
+  int HyphenatedTitleAt(int i);
   // Words of the longest phrase of context c that starts (ends) at word i; 0 for none.
   int PhraseFrom(int i, std::uint8_t c);
   int PhraseTo(int i, std::uint8_t c);

@@ -24,6 +24,7 @@ constexpr std::array<std::uint8_t, 256> kLineByte = [] {
   for (char c : std::string_view("?*@$%^|=+<>!#")) t[static_cast<unsigned char>(c)] = kSymbol;
   for (char c : std::string_view(",\"'([\x91\x93")) t[static_cast<unsigned char>(c)] = kMarking;
   t['.'] = kPeriod;
+  t['-'] = kHyphen;
   // Above 127 every byte but the accented letters and the curly quotes
   // (which may open a nickname) is a symbol.
   for (int b = 0x80; b < 0x100; ++b) {
@@ -475,9 +476,52 @@ void TLxNameParser::AddCouplePartner() {
 }
 
 int TLxNameParser::TitleAt(int i) {
-  const int phrase = PhraseFrom(i, kTitle);
-  if (phrase > 0) return phrase;
-  return IsAt(kTitle, i) ? 1 : 0;
+  int n = PhraseFrom(i, kTitle);
+  if (n == 0) n = IsAt(kTitle, i) ? 1 : HyphenatedTitleAt(i);
+  if (n == 0) return 0;
+  // DUKE OF EDINBURGH, BISHOP OF THE ARCTIC: the place or office after OF
+  // (and THE) belongs to the title. Listed phrases (SECRETARY OF STATE) were
+  // read whole above.
+  const int of = i + n;
+  if (of + 1 > Words() || Word(of) != "OF") return n;
+  const int place = Word(of + 1) == "THE" ? of + 2 : of + 1;
+  if (place > Words() || IsConjunction(Word(place))) return n;
+  return place - i + 1;
+}
+
+const TLxNameIndex::Entry* TLxNameParser::TitleOfPrefix(std::string_view prefix) const {
+  prefix = TrimBlanksAtEnds(prefix);
+  if (prefix.empty()) return nullptr;
+  // LORD OF THE ISLES is a LORD.
+  const std::size_t of = prefix.find(" OF ");
+  const TLxNameIndex::Entry* e = Find(prefix);
+  if ((e == nullptr || (e->contexts & kTitle) == 0) && of != std::string_view::npos)
+    e = Find(prefix.substr(0, of));
+  return e;
+}
+
+int TLxNameParser::HyphenatedTitleAt(int i) {
+  // LIEUTENANT-COLONEL, VICE-ADMIRAL, US MAGISTRATE-JUDGE: a title written
+  // with a hyphen between its words is the title phrase. Only a word that
+  // opens a title or a title phrase can open one.
+  if ((line_bytes_ & kHyphen) == 0) return 0;
+  const std::string_view first = Word(i);
+  const TLxNameIndex::Entry* head = Find(first.substr(0, first.find('-')));
+  if (head == nullptr || (head->phraseFrom == 0 && (head->contexts & kTitle) == 0)) return 0;
+  for (int n = std::min(3, Words() - i + 1); n >= 1; --n) {
+    Str255 text = JoinWords(i, n);
+    bool hyphen = false;
+    for (char& c : text) {
+      if (c == '-') {
+        c = ' ';
+        hyphen = true;
+      }
+    }
+    if (!hyphen) continue;
+    const TLxNameIndex::Entry* e = WordIndex->Find(text);
+    if (e != nullptr && (e->contexts & kTitle) != 0) return n;
+  }
+  return 0;
 }
 
 int TLxNameParser::PhraseFrom(int i, std::uint8_t c) {
