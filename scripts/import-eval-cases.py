@@ -161,6 +161,71 @@ def ruby_capitalize(text, path):
         yield 'casing', {'input': js_string(m.group(2)), 'expect': js_string(m.group(1))}
 
 
+def rspec_name_splitter(text, path):
+    """rspec: the line comes from .new("..."), name.name = "..." or let(:full_name) { "..." }; the expects
+    after it, up to the next line, assert its parts."""
+    fields = {'salutation': 'prefix', 'first_name': 'first', 'middle_name': 'middle', 'last_name': 'last',
+              'suffix': 'suffixes'}
+    current, asserted = None, {}
+
+    def flush():
+        if current and asserted:
+            yield 'names', {'input': current, 'expect': person_fields(asserted)}
+    for line in text.splitlines():
+        m = (re.search(r'\.new\((' + STRING + r')', line) or re.search(r'\.name = (' + STRING + r')\s*$', line)
+             or re.search(r'let\(:full_name\)\s*\{\s*(' + STRING + r')', line))
+        if m or re.search(r'\.new\s*$|\.name = nil', line):    # a new line, or none at all
+            yield from flush()
+            current, asserted = (js_string(m.group(1)).strip() or None) if m else None, {}
+            continue
+        m = re.search(r'expect\(\w+\.(\w+)\)\.to eq\((' + STRING + r')\)', line)
+        if m and m.group(1) in fields:
+            asserted[fields[m.group(1)]] = js_string(m.group(2))
+    yield from flush()
+
+
+def person_fields(asserted):
+    """Only the fields a source asserts; a suffix field asserts both of ours."""
+    out = {k: v for k, v in asserted.items() if k != 'suffixes'}
+    if 'suffixes' in asserted:
+        out['suffix'], out['prof'] = split_suffixes(asserted['suffixes'])
+    return out
+
+
+def testthat_names(text, path):
+    """R testthat: parse_names("...") then result["field"] == "value", or name <- "..." then
+    field(name) == "value" / is.na(field(name)), up to the first setter."""
+    fields = {'salutation': 'prefix', 'first_name': 'first', 'middle_name': 'middle', 'last_name': 'last',
+              'suffix': 'suffixes'}
+    for block in re.split(r'\ntest_that\(', text)[1:]:
+        m = re.search(r'parse_names\((' + STRING + r')\)', block) or re.search(r'\bname <- (' + STRING + ')', block)
+        if not m:
+            continue
+        asserted = {}
+        for line in block[m.end():].splitlines():
+            if re.search(r'\(name\) <-', line):
+                break
+            a = (re.search(r'result\["(\w+)"\] == (' + STRING + ')', line)
+                 or re.search(r'(\w+)\(name\) == (' + STRING + ')', line))
+            if a and a.group(1) in fields:
+                asserted[fields[a.group(1)]] = js_string(a.group(2))
+            a = re.search(r'is\.na\((\w+)\(name\)\)', line)
+            if a and a.group(1) in fields:
+                asserted[fields[a.group(1)]] = ''
+        if asserted:
+            yield 'names', {'input': js_string(m.group(1)), 'test': block.split(',')[0].strip('"'),
+                            'expect': person_fields(asserted)}
+
+
+def go_hispanic_names(text, path):
+    """Go rows {"input", first, middle, last (paternal), maiden (maternal)}: both surnames are the last name."""
+    for m in re.finditer(r'\{(' + STRING + r'),\s*(' + STRING + r'),\s*(' + STRING + r'),\s*(' + STRING + r'),\s*('
+                         + STRING + r')\}', text):
+        full, first, middle, last, maiden = (js_string(g) for g in m.groups())
+        yield 'names', {'input': full, 'expect': {'first': first, 'middle': middle,
+                                                  'last': (last + ' ' + maiden).strip()}}
+
+
 # Street lines of a standardising parser: the fixture gives the parts it returns for a whole address
 # (street, city, state, ZIP in one string). The street line is the text before the city, the last line
 # the text from the city on; a part whose value does not stand in the line as written (a corrected
@@ -295,9 +360,137 @@ def fixture_cases(suffixes, directions, states, fips):
     return extract
 
 
+JOINT_LINES = ['Mr. and Mrs. Jimmy Flanders', 'Mr. & Mrs. Jimmy Flanders', 'Mr. & Mrs. Jimmy and Beth Flanders',
+               'Janet and Tom Smith', 'Mr. & Mrs. Stoll', 'Mr. & Mrs. Jimmy Smith and Beth Flanders',
+               'Bedard, Sheryl A. & Louis J. Jr.', 'Smith, Mr. & Mrs. Jim', 'Smith, Mr. & Mrs. Jim & Janet']
 SEVERAL_UNITS = dict.fromkeys(
     ['3828 23rd St Apt 511S A', '100 Spring ST Apt UNIT Charles', '201 Waller St Apt 303 PH L',
      '1359 Pine St Apt 3RD FL R'], 'several unit designators in one line; the source keeps one of them')
+
+
+def pytest_address_parts(suffixes, directions, states):
+    """pytest: address = Address("...") then assert address.field == "..." (or is None). A part the
+    test leaves unasserted is read from the line only where one direction word is left over in the
+    place of a direction; a line with any other word that no asserted part accounts for is left out."""
+    names = {'address_number': 'house', 'address_number_suffix': 'house_suffix', 'prefix_direction': 'predir',
+             'street_name': 'street', 'street_type': 'suffix', 'street_direction': 'postdir',
+             'unit_type': 'unit_type', 'unit_id': 'unit', 'po_box': 'box', 'city': 'city', 'state': 'state'}
+
+    def up(word):
+        return word.upper().replace('.', '')
+
+    def street(line, a):
+        words = re.findall(r'[^\s,#]+', line)
+        used = [False] * len(words)
+        e = dict.fromkeys(STREET_KEYS)
+
+        def take(value, start=0):
+            want = [up(w) for w in value.split()]
+            for i in range(start, len(words) - len(want) + 1):
+                if not any(used[i:i + len(want)]) and [up(w) for w in words[i:i + len(want)]] == want:
+                    for j in range(i, i + len(want)):
+                        used[j] = True
+                    return i + len(want)
+            return -1
+        if a.get('box'):
+            if take(a['box']) < 0:
+                return None, 'box not as written'
+            e['box_type'], e['box'] = 'PO Box', a['box']
+            rest = [w for w, u in zip(words, used) if not u]
+            if [up(w) for w in rest] not in (['PO', 'BOX'], ['BOX']):
+                return None, 'words the asserted parts leave out'
+            return e, None
+        if not a.get('house'):
+            return None, 'house number not asserted'
+        if take(a['house']) != 1:
+            return None, 'house number not as written'
+        e['house'] = a['house'] + (' ' + a['house_suffix'] if a.get('house_suffix') else '')
+        if a.get('house_suffix') and take(a['house_suffix']) < 0:
+            return None, 'house number not as written'
+        if not a.get('street'):
+            return None, 'no street name'
+        end = take(a['street'], 1)
+        if end < 0:
+            return None, 'street name corrected by the source'
+        begin = end - len(a['street'].split())
+        for key, pos in (('suffix', end), ('postdir', end + (1 if a.get('suffix') else 0))):
+            if a.get(key):
+                table = suffixes if key == 'suffix' else directions
+                if pos >= len(words) or used[pos] or table.get(up(words[pos])) != a[key]:
+                    return None, f'{key} not as written'
+                used[pos] = True
+                e[key] = a[key]
+        if a.get('predir'):
+            if begin < 1 or used[begin - 1] or directions.get(up(words[begin - 1])) != a['predir']:
+                return None, 'direction not as written'
+            used[begin - 1] = True
+            e['predir'] = a['predir']
+        if a.get('unit'):
+            unit = a['unit'].lstrip('# ')
+            if take(unit) < 0:
+                return None, 'unit value not as written'
+            e['unit'] = unit
+            e['unit_type'] = a.get('unit_type') or '#'
+            if a.get('unit_type'):
+                take(a['unit_type'])
+        e['street'] = a['street']
+        for i, w in enumerate(words):
+            if used[i]:
+                continue
+            d = directions.get(up(w))
+            if d and 'predir' not in a and i == begin - 1 and not e['predir']:
+                e['predir'] = d
+            elif d and 'postdir' not in a and not e['postdir'] and all(used[i - 1:i]) and i >= end:
+                e['postdir'] = d
+            else:
+                return None, 'words the asserted parts leave out'
+        return e, None
+
+    def extract(text, path):
+        blocks = re.split(r'\n\s*address = Address\(', text)[1:]
+        for block in blocks:
+            m = re.match(r'(' + STRING + r')\)', block)
+            if not m:       # a variable, not a line
+                continue
+            full = js_string(m.group(1))
+            a = {}
+            for line in block[m.end():].splitlines()[1:]:
+                if re.match(r'\s*(def |class )', line):
+                    break
+                f = re.match(r'\s*assert address\.(\w+) (?:== (' + STRING + r')|is None)', line)
+                if f and f.group(1) in names:
+                    a[names[f.group(1)]] = js_string(f.group(2)) if f.group(2) else None
+            if not a:
+                continue
+            line, last = full, None
+            if a.get('city'):
+                at = full.upper().find(', ' + a['city'].upper())
+                if at < 0:
+                    yield 'skip', {'input': full, 'why': 'city not as written'}
+                    continue
+                line, last = full[:at], full[at + 2:]
+            e, why = street(line, a)
+            if e:
+                yield 'street', dict({'input': line.strip() if last else line, 'expect': e},
+                                     **({'full': full} if last else {}))
+            else:
+                yield 'skip', {'input': full, 'why': why}
+            if last:
+                state_text = last[len(a['city']):].strip(' ,')
+                abbr = states.get(up(state_text)) if state_text else None
+                if state_text and not abbr:
+                    yield 'skip', {'input': full, 'why': 'last line: state not as written'}
+                    continue
+                yield 'lastline', {'input': last, 'full': full,
+                                   'expect': {'city': a['city'], 'state': state_text or None, 'state_abbr': abbr,
+                                              'state_fips': None, 'zip': None, 'zip4': None}}
+        table = re.search(r'def test_parses_po_boxes.*?tests = \[(.*?)\n\s*\]', text, re.S)
+        for row in re.finditer(r'\[(' + STRING + r'), (' + STRING + r'), (' + STRING + r')\]', table.group(1)):
+            full, box = js_string(row.group(1)), js_string(row.group(2))
+            e, why = street(full, {'box': box})
+            if e:
+                yield 'street', {'input': full, 'expect': e}
+    return extract
 
 
 # ---- the sources ---------------------------------------------------------------------------
@@ -338,6 +531,21 @@ def sources(suffixes, directions, states, fips):
                fixture_cases(suffixes, directions, states, fips),
                convention=SEVERAL_UNITS,
                skip={'1 LUMANAI BLDG': 'the asserted parts leave out a word (BLDG)'}),
+        Source('hoenth/name_splitter', '2b0a8df96f0ba3ceb5430a97a20ff4b040745148', 'MIT',
+               ['spec/name_splitter_spec.rb'], rspec_name_splitter,
+               skip={**dict.fromkeys(JOINT_LINES, 'two people: the source keeps both in one first name or title'),
+                     'Smith,Jim': 'asserted as a known failure under the default options'},
+               convention={'Mary Catherine': 'two given names with no surname',
+                           'Mary Beth': 'two given names with no surname'}),
+        Source('Ironholds/humaniformat', '41efc9a30cc355e2fb0b1c9e3918885dd61490a0', 'MIT',
+               ['tests/testthat/test_parser.R', 'tests/testthat/test_getset.R'], testthat_names,
+               convention={'G.R.Dobbs': 'initials run into a surname kept as one first name'}),
+        Source('jecolon/parsename', '305653d05f194cd17aac31453e0aaba8d9c00bf0', 'BSD-2-Clause',
+               ['parse_test.go'], go_hispanic_names,
+               convention={'MARIA DEL CARMEN COSTA': 'the second given name (del Carmen) taken as a surname',
+                           'María de los Angeles Merced': 'the second given name (de los Angeles) taken as a surname'}),
+        Source('agrc/sweeper', '5ecd2a89822ffa2dc4eef44773bc6474d54c5a4d', 'MIT',
+               ['tests/test_address_parser.py'], pytest_address_parts(suffixes, directions, states)),
     ]
 
 
