@@ -575,6 +575,14 @@ def build(args):
     out = {k: [] for k in KINDS}
     seen = {}
     summary, report = [], []
+    managed = {s.repository for s in sources({}, {}, {}, {})}
+    hand = set()        # lines converted by hand, which the files keep
+    for kind in KINDS:
+        path = os.path.join(args.out, kind + '.jsonl')
+        if os.path.exists(path):
+            with open(path, encoding='utf-8') as f:
+                rows = [json.loads(line) for line in f if line.strip()]
+            hand |= {(kind, squash(r['input'])) for r in rows if r.get('repository') not in managed}
     for src in sources(suffixes, directions, states, fips):
         counts = dict.fromkeys(KINDS, 0)
         for path in src.files:
@@ -590,6 +598,9 @@ def build(args):
                 key = (kind, squash(text_in))
                 if key in dev:
                     report.append(f'  dropped {text_in!r}: already a development line')
+                    continue
+                if key in hand:
+                    report.append(f'  dropped {text_in!r}: already a line converted by hand')
                     continue
                 test = case.pop('test', None)
                 where = f'{src.repository}:{path}' + (f'#{test}' if test else '')
