@@ -697,9 +697,25 @@ bool TLxAddressParser::SuffixTakesName(int n, const TLxItem& entry) {
   // begins the name; as the last word it is the suffix when it names a kind
   // of way (WEST STREET, where the direction is the name) and the name when it
   // names a feature (N WELLS, EAST LAKE).
-  for (int k = 1; k < n; ++k)
-    if (!IsAt(alDirect, k)) return true;
-  return n == count && IsWayKind(Trim(entry.Target));
+  int first = 1;
+  while (first < n && IsAt(alDirect, first)) ++first;
+  if (first == n) return n == count && IsWayKind(Trim(entry.Target));
+  return !(first > 1 && n == count && IsFeatureName(first, n, entry));
+}
+
+bool TLxAddressParser::IsFeatureName(int first, int n, const TLxItem& entry) {
+  // S STONY ISLAND, N CENTRAL PARK, S CANYON CREST: the streets of a grid
+  // that carries pre-directions are ways named after features, whose way
+  // word (AVE, DR) a writer leaves off; a feature word that ends such a line
+  // is the end of the name. Words from first to n - 1 are the name before it.
+  // Two suffix words in a row (POINT CENTER) leave the second the suffix.
+  if (IsWayKind(Trim(entry.Target)) || IsAt(alSuffix, n - 1)) return false;
+  for (int k = first; k < n; ++k) {
+    if (WordStartsWithDigit(k) || IsAt(alDirect, k)) return false;
+    const TLxItem* suffix = ItemAt(alSuffix, k);
+    if (suffix != nullptr && IsWayKind(Trim(suffix->Target))) return false;
+  }
+  return true;
 }
 
 bool TLxAddressParser::StreetFollows(int from) {

@@ -179,6 +179,7 @@ class TLxAddressParser : public TLxBaseParser {
   void TakeHouseNumberWord();
   bool IsNumberWithLetter(std::string_view w);
   bool IsAvenueLetter();
+  bool IsFeatureName(int first, int n, const TLxItem& entry);
   bool StreetFollows(int from);
   bool FloorValue(std::string_view w);
   bool IsMarkerAt(int i);

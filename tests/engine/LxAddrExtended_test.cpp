@@ -223,6 +223,17 @@ TEST_F(AddressExtendedTest, ALetterAfterAWayIsALetteredStreet) {
   });
 }
 
+TEST_F(AddressExtendedTest, AFeatureWordEndingAGridStreetEndsItsName) {
+  Check({
+      {"6330 S STONY ISLAND", "6330|S|STONY|IS||||", "6330|S|STONY ISLAND|||||"},
+      {"1623 E POETS REST", "1623|E|POETS|RST||||", "1623|E|POETS REST|||||"},
+      // Risk: no pre-direction, two suffix words in a row, a way word.
+      {"580 INGLESIDE PARK", "580||INGLESIDE|PARK||||", "580||INGLESIDE|PARK||||"},
+      {"333 N POINT CENTER", "333|N|POINT|CTR||||", "333|N|POINT|CTR||||"},
+      {"100 N MAIN ST", "100|N|MAIN|ST||||", "100|N|MAIN|ST||||"},
+  });
+}
+
 TEST_F(AddressExtendedTest, AccentedLettersAreUpperCased) {
   Check({
       {"123 rue de l'\xE9glise", "123||RUE DE L'\xE9GLISE|||||", "123||RUE DE L'\xC9GLISE|||||"},
