@@ -493,6 +493,82 @@ def pytest_address_parts(suffixes, directions, states):
     return extract
 
 
+def pytest_parse_address(suffixes, directions, states):
+    """pytest.mark.parametrize("input,expected", [(text, {part: value})]) before test_parse_address:
+    the street line is the text from the house number to the city, the last line the text from
+    the city through the ZIP code. This source keeps a leading direction inside the street name
+    and a leading street type apart from it; such lines are left out, as are lines with a PO box,
+    a mail stop or a second line that is no unit."""
+    import ast
+
+    def up(word):
+        return word.upper().replace('.', '')
+
+    def extract(text, path):
+        tree = ast.parse(text)
+        for fn in tree.body:
+            if not (isinstance(fn, ast.FunctionDef) and fn.name == 'test_parse_address'):
+                continue
+            rows = ast.literal_eval(fn.decorator_list[0].args[1])
+            for full, want in rows:
+                if want:
+                    yield from last_line(full, want)
+                    yield from street_line(full, want)
+
+    def last_line(full, want):
+        city, zip_ = want.get('city'), want.get('postal_code')
+        at = full.upper().rfind(city.upper()) if city else -1
+        if at < 0 or not zip_ or not want.get('region1'):
+            return
+        last = full[at:]
+        end = last.find(zip_)
+        if end < 0:
+            return
+        last = last[:end + len(zip_)]
+        state = last[len(city):end].strip(' ,')
+        zip5, _, zip4 = zip_.partition('-')
+        if states.get(up(state)):
+            yield 'lastline', {'input': last, 'full': full,
+                               'expect': {'city': city, 'state': state, 'state_abbr': states[up(state)],
+                                          'state_fips': None, 'zip': zip5, 'zip4': zip4 or None}}
+
+    def street_line(full, want):
+        name = want.get('street_name') or want.get('typeless_street_name') or ''
+        city = want.get('city')
+        start = full.find(want['street_number'] + ' ')
+        at = full.upper().rfind(city.upper()) if city else -1
+        why = None
+        if want.get('po_box') or want.get('mail_stop'):
+            why = 'a PO box or mail stop beside the street'
+        elif directions.get(up(name.split()[0])):
+            why = 'a leading direction kept inside the street name'
+        elif start < 0 or at < 0:
+            why = 'house number or city not as written'
+        if why:
+            yield 'skip', {'input': full, 'why': why}
+            return
+        line = full[start:at].rstrip(' ,\n-')
+        type_, unit = want.get('street_type'), want.get('occupancy')
+        e = dict.fromkeys(STREET_KEYS)
+        e['house'], e['street'], e['postdir'] = want['street_number'], name, want.get('post_direction')
+        if type_:
+            if line.upper().find(up(type_)) < line.upper().find(name.upper()):
+                yield 'skip', {'input': full, 'why': 'street type before the name'}
+                return
+            e['suffix'] = type_
+        if unit:
+            m = re.match(r'(#|[A-Za-z.]+)\s*(\S+)$', unit)
+            e['unit_type'], e['unit'] = m.group(1), m.group(2)
+        elif want.get('line2'):
+            yield 'skip', {'input': full, 'why': 'a second line that the source does not call a unit'}
+            return
+        if '\n' in line:
+            yield 'skip', {'input': full, 'why': 'street part over more than one line'}
+            return
+        yield 'street', {'input': line, 'expect': e, 'full': full}
+    return extract
+
+
 # ---- the sources ---------------------------------------------------------------------------
 def sources(suffixes, directions, states, fips):
     return [
@@ -546,6 +622,8 @@ def sources(suffixes, directions, states, fips):
                            'María de los Angeles Merced': 'the second given name (de los Angeles) taken as a surname'}),
         Source('agrc/sweeper', '5ecd2a89822ffa2dc4eef44773bc6474d54c5a4d', 'MIT',
                ['tests/test_address_parser.py'], pytest_address_parts(suffixes, directions, states)),
+        Source('argyle-engineering/pyap', 'eba97cfd42bcacb2f334b8d6f2de22715ff9adf5', 'MIT',
+               ['tests/test_parser.py'], pytest_parse_address(suffixes, directions, states)),
     ]
 
 
@@ -575,6 +653,14 @@ def build(args):
     out = {k: [] for k in KINDS}
     seen = {}
     summary, report = [], []
+    managed = {s.repository for s in sources({}, {}, {}, {})}
+    hand = set()        # lines converted by hand, which the files keep
+    for kind in KINDS:
+        path = os.path.join(args.out, kind + '.jsonl')
+        if os.path.exists(path):
+            with open(path, encoding='utf-8') as f:
+                rows = [json.loads(line) for line in f if line.strip()]
+            hand |= {(kind, squash(r['input'])) for r in rows if r.get('repository') not in managed}
     for src in sources(suffixes, directions, states, fips):
         counts = dict.fromkeys(KINDS, 0)
         for path in src.files:
@@ -590,6 +676,9 @@ def build(args):
                 key = (kind, squash(text_in))
                 if key in dev:
                     report.append(f'  dropped {text_in!r}: already a development line')
+                    continue
+                if key in hand:
+                    report.append(f'  dropped {text_in!r}: already a line converted by hand')
                     continue
                 test = case.pop('test', None)
                 where = f'{src.repository}:{path}' + (f'#{test}' if test else '')

@@ -224,7 +224,9 @@ PyObject* BuildResult(Kind kind, ResultReader& reader, bool explain) {
     } else {
       Py_INCREF(trace);
     }
-    PyStructSequence_SET_ITEM(r, Py_SIZE(r), trace);
+    // The function, not the macro: a newer Python's checks of the macro would
+    // measure the index against the tuple's items, not its attributes.
+    PyStructSequence_SetItem(r, Py_SIZE(r), trace);
     // Lists and dicts the caller may change could come to hold the result.
     if (explain) return r;
   } else {
