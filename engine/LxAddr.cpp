@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -110,8 +111,27 @@ bool IsNumberWord(std::string_view w) {
   return std::binary_search(kNumberWords.begin(), kNumberWords.end(), w);
 }
 
+// A word of up to 7 letters (and the first 7 of a longer one) and its length
+// in one number, so that the question about a suffix, asked of most lines,
+// compares numbers instead of strings.
+constexpr std::uint64_t PackedWord(std::string_view w) {
+  std::uint64_t key = std::min<std::size_t>(w.size(), 255);
+  const std::size_t m = std::min<std::size_t>(w.size(), 7);
+  for (std::size_t k = 0; k < m; ++k)
+    key |= std::uint64_t{static_cast<unsigned char>(w[k])} << (56 - 8 * k);
+  return key;
+}
+
+constexpr std::array<std::uint64_t, kWayKinds.size()> kWayKeys = [] {
+  std::array<std::uint64_t, kWayKinds.size()> keys{};
+  for (std::size_t k = 0; k < keys.size(); ++k) keys[k] = PackedWord(kWayKinds[k]);
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}();
+static_assert(std::adjacent_find(kWayKeys.begin(), kWayKeys.end()) == kWayKeys.end());
+
 bool IsWayKind(std::string_view target) {
-  return std::binary_search(kWayKinds.begin(), kWayKinds.end(), target);
+  return std::binary_search(kWayKeys.begin(), kWayKeys.end(), PackedWord(Trimmed(target)));
 }
 
 // The keys' lengths: every field is written at its full width.
@@ -530,7 +550,8 @@ void TLxAddressParser::ExtractHouseNumber() {
   const bool grid = w.size() > 1 && IsGridLetter(w[0]) && IsDigit(w[1]);
   // Extended: 123R and 48S are a number with its letter, where the strict
   // rules see the ending of an ordinal; A1075 is a number with a letter before.
-  const bool lettered = Extended() && IsNumberWithLetter(w);
+  const bool lettered =
+      Extended() && !(IsDigit(w.front()) && IsDigit(w.back())) && IsNumberWithLetter(w);
   if (!IsDigit(w[0]) && !grid && !lettered) {
     if (Extended()) TakeHouseNumberWord();
     return;
@@ -622,8 +643,8 @@ void TLxAddressParser::ExtractPostDir() {
   if (Source.WordCount() <= 1) return;
   Str2 last;
   Str2 first;
-  if (Extended() && IsAvenueLetter()) return;
   if (const TLxItem* direct = ItemAt(alDirect, Source.WordCount())) {
+    if (Extended() && IsAvenueLetter()) return;
     last = direct->Target;
     DeleteWord(Source.WordCount());
   }
@@ -646,9 +667,9 @@ bool TLxAddressParser::IsAvenueLetter() {
   // nothing but directions before it names a lettered street, as AVE C does,
   // though it spells a direction too (PARK W keeps its post-direction).
   const int n = Source.WordCount();
-  if (Word(n).size() != 1) return false;
+  if (Source.WordLength(n) != 1) return false;
   const TLxItem* suffix = ItemAt(alSuffix, n - 1);
-  if (suffix == nullptr || !IsWayKind(Trim(suffix->Target))) return false;
+  if (suffix == nullptr || !IsWayKind(suffix->Target)) return false;
   for (int k = 1; k < n - 1; ++k)
     if (!IsAt(alDirect, k)) return false;
   return true;
@@ -675,7 +696,7 @@ void TLxAddressParser::TakeEarlyPostDir() {
   // INTERSTATE NORTH), so a direction abbreviated between the name and the
   // last suffix is the post-direction, written before the suffix.
   const int n = Source.WordCount();
-  if (!PostDir.empty() || n < 2) return;
+  if (!PostDir.empty() || n < 2 || Source.WordLength(n) > 2) return;
   const TLxItem* direct = ItemAt(alDirect, n);
   if (direct == nullptr || Word(n) != Trim(direct->Target)) return;
   // 1400 N ROAD: a grid coordinate keeps its direction.
@@ -699,7 +720,7 @@ bool TLxAddressParser::SuffixTakesName(int n, const TLxItem& entry) {
   // names a feature (N WELLS, EAST LAKE).
   int first = 1;
   while (first < n && IsAt(alDirect, first)) ++first;
-  if (first == n) return n == count && IsWayKind(Trim(entry.Target));
+  if (first == n) return n == count && IsWayKind(entry.Target);
   return !(first > 1 && n == count && IsFeatureName(first, n, entry));
 }
 
@@ -709,11 +730,11 @@ bool TLxAddressParser::IsFeatureName(int first, int n, const TLxItem& entry) {
   // word (AVE, DR) a writer leaves off; a feature word that ends such a line
   // is the end of the name. Words from first to n - 1 are the name before it.
   // Two suffix words in a row (POINT CENTER) leave the second the suffix.
-  if (IsWayKind(Trim(entry.Target)) || IsAt(alSuffix, n - 1)) return false;
+  if (IsWayKind(entry.Target) || IsAt(alSuffix, n - 1)) return false;
   for (int k = first; k < n; ++k) {
     if (WordStartsWithDigit(k) || IsAt(alDirect, k)) return false;
     const TLxItem* suffix = ItemAt(alSuffix, k);
-    if (suffix != nullptr && IsWayKind(Trim(suffix->Target))) return false;
+    if (suffix != nullptr && IsWayKind(suffix->Target)) return false;
   }
   return true;
 }
@@ -966,10 +987,11 @@ void TLxAddressParser::ExtractBox() {
     }
   }
   // Extended: PO BOX X, BOX E3: a box number may be a letter, or letters
-  // with digits, when it ends the line (BOX ELDER ST is a street).
-  if (Extended() && found == 0 && IsAt(alBox, count - 1)) {
+  // and then digits, when it ends the line (BOX ELDER ST is a street).
+  if (Extended() && found == 0) {
     const std::string_view w = Word(count);
-    if (w.size() == 1 ? IsCapital(w[0]) : IsCapital(w[0]) && HasDigit(w)) found = count - 1;
+    const bool code = IsCapital(w[0]) && (w.size() == 1 || IsDigit(w.back()));
+    if (code && IsAt(alBox, count - 1)) found = count - 1;
   }
   // Extended: of two boxes the one written with two box words (PO BOX) is
   // the post-office box; the other (BIN, LOCKBOX) is a unit of it.
