@@ -365,7 +365,7 @@ JOINT_LINES = ['Mr. and Mrs. Jimmy Flanders', 'Mr. & Mrs. Jimmy Flanders', 'Mr. 
                'Bedard, Sheryl A. & Louis J. Jr.', 'Smith, Mr. & Mrs. Jim', 'Smith, Mr. & Mrs. Jim & Janet']
 SEVERAL_UNITS = dict.fromkeys(
     ['3828 23rd St Apt 511S A', '100 Spring ST Apt UNIT Charles', '201 Waller St Apt 303 PH L',
-     '1359 Pine St Apt 3RD FL R'], 'several unit designators in one line; the source keeps one of them')
+     '1359 Pine St Apt 3RD FL R', '3828 23rd St Apt 1 PH'], 'several unit designators in one line; the source keeps one of them')
 
 
 def pytest_address_parts(suffixes, directions, states):
@@ -642,6 +642,43 @@ def dev_inputs(dev_dir):
     return seen
 
 
+# The public suites the development samples were drawn from; a hidden held-out half comes from them
+# too. A line of ours that one of their test files also holds is dropped, so that tuning on these
+# lines cannot flatter the held-out score.
+DEV_SOURCES = ['derek73/python-nameparser', 'datamade/probablepeople', 'theiconic/name-parser',
+               'RateGravity/parse-full-name', 'gitpan/Lingua-EN-NameParse', 'ralyodio/humanparser',
+               'emgee3/namecase', 'barbie/lingua-en-namecase', 'datamade/usaddress', 'hassansin/parse-address',
+               'moneals/addresser', 'DamonOehlman/addressit', 'openvenues/libpostal']
+
+
+def dev_source_text(folder):
+    """The test files of each development source (paths naming a test, spec or training set) at
+    the clone's HEAD, as one text; a source without a clone in the folder is reported."""
+    parts, missing = [], []
+    for repository in DEV_SOURCES:
+        owner, name = repository.split('/')
+        d = next((c for c in (os.path.join(folder, f'{owner}+{name}'), os.path.join(folder, owner, name))
+                  if os.path.isdir(c)), None)
+        if not d:
+            missing.append(repository)
+            continue
+        listing = subprocess.run(['git', '-C', d, 'ls-tree', '-r', '-l', 'HEAD'], capture_output=True,
+                                 text=True, check=True).stdout
+        wanted = [line.split('\t', 1)[1] for line in listing.splitlines()
+                  if re.search(r'(^|/)(tests?|spec|t|training|measure_performance)(/|$)|test',
+                               line.split('\t', 1)[1], re.I)
+                  and line.split()[3].isdigit() and int(line.split()[3]) < 20_000_000]
+        batch = subprocess.run(['git', '-C', d, 'cat-file', '--batch'], capture_output=True,
+                               input=''.join(f'HEAD:{w}\n' for w in wanted).encode(), check=True).stdout
+        parts.append(batch.decode('utf-8', 'replace'))
+    return '\n'.join(parts), missing
+
+
+def in_text(text, line):
+    """Whether the line stands in the text as a whole string (between quotes or XML tags)."""
+    return re.search(r'(?<=["\'>])' + re.escape(line) + r'(?=["\'<])', text) is not None
+
+
 def build(args):
     tables = json.load(open(os.path.join(args.dev, 'usps_tables.json'), encoding='utf-8'))
     suffixes = {k.replace('.', ''): v for k, v in tables['street_suffix'].items()}
@@ -653,6 +690,11 @@ def build(args):
     out = {k: [] for k in KINDS}
     seen = {}
     summary, report = [], []
+    dev_text = ''
+    if args.dev_sources:
+        dev_text, missing = dev_source_text(args.dev_sources)
+        if missing:
+            sys.exit('import-eval-cases.py: no clone in --dev-sources of ' + ', '.join(missing))
     managed = {s.repository for s in sources({}, {}, {}, {})}
     hand = set()        # lines converted by hand, which the files keep
     for kind in KINDS:
@@ -679,6 +721,9 @@ def build(args):
                     continue
                 if key in hand:
                     report.append(f'  dropped {text_in!r}: already a line converted by hand')
+                    continue
+                if dev_text and in_text(dev_text, text_in):
+                    report.append(f'  dropped {text_in!r}: a development source\'s suite holds it')
                     continue
                 test = case.pop('test', None)
                 where = f'{src.repository}:{path}' + (f'#{test}' if test else '')
@@ -713,6 +758,8 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument('--sources', required=True, help='folder of git clones, owner+name or owner/name')
     ap.add_argument('--dev', required=True, help='folder of the development samples and usps_tables.json')
+    ap.add_argument('--dev-sources', help='folder of clones of the suites the development samples come from '
+                    '(DEV_SOURCES); a line that one of their test files holds is dropped')
     ap.add_argument('--out', default=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'eval'))
     ap.add_argument('--check', action='store_true', help='report only; exit 1 when a file would change')
     ap.add_argument('-v', '--verbose', action='store_true', help='list every case left out and why')
