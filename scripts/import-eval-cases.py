@@ -86,6 +86,11 @@ def test_name_before(text, pos):
 
 
 # ---- mapping onto our fields ---------------------------------------------------------------
+def up(word):
+    """A word as the tables hold it: upper case, no periods."""
+    return word.upper().replace('.', '')
+
+
 def split_suffixes(value):
     """A source's one suffix field into generational (suffix) and professional (prof) parts."""
     gen, prof = [], []
@@ -234,8 +239,6 @@ def fixture_cases(suffixes, directions, states, fips):
     def tokens(text):
         return re.findall(r'[^\s,#]+|#', text)
 
-    def up(word):
-        return word.upper().replace('.', '')
 
     def find_words(words, value, start=0):
         want = [up(w) for w in value.split()]
@@ -365,7 +368,8 @@ JOINT_LINES = ['Mr. and Mrs. Jimmy Flanders', 'Mr. & Mrs. Jimmy Flanders', 'Mr. 
                'Bedard, Sheryl A. & Louis J. Jr.', 'Smith, Mr. & Mrs. Jim', 'Smith, Mr. & Mrs. Jim & Janet']
 SEVERAL_UNITS = dict.fromkeys(
     ['3828 23rd St Apt 511S A', '100 Spring ST Apt UNIT Charles', '201 Waller St Apt 303 PH L',
-     '1359 Pine St Apt 3RD FL R', '3828 23rd St Apt 1 PH'], 'several unit designators in one line; the source keeps one of them')
+     '1359 Pine St Apt 3RD FL R', '3828 23rd St Apt 1 PH'],
+    'several unit designators in one line; the source keeps one of them')
 
 
 def pytest_address_parts(suffixes, directions, states):
@@ -376,8 +380,6 @@ def pytest_address_parts(suffixes, directions, states):
              'street_name': 'street', 'street_type': 'suffix', 'street_direction': 'postdir',
              'unit_type': 'unit_type', 'unit_id': 'unit', 'po_box': 'box', 'city': 'city', 'state': 'state'}
 
-    def up(word):
-        return word.upper().replace('.', '')
 
     def street(line, a):
         words = re.findall(r'[^\s,#]+', line)
@@ -499,10 +501,6 @@ def pytest_parse_address(suffixes, directions, states):
     the city through the ZIP code. This source keeps a leading direction inside the street name
     and a leading street type apart from it; such lines are left out, as are lines with a PO box,
     a mail stop or a second line that is no unit."""
-    import ast
-
-    def up(word):
-        return word.upper().replace('.', '')
 
     def extract(text, path):
         tree = ast.parse(text)
@@ -619,7 +617,8 @@ def sources(suffixes, directions, states, fips):
         Source('jecolon/parsename', '305653d05f194cd17aac31453e0aaba8d9c00bf0', 'BSD-2-Clause',
                ['parse_test.go'], go_hispanic_names,
                convention={'MARIA DEL CARMEN COSTA': 'the second given name (del Carmen) taken as a surname',
-                           'María de los Angeles Merced': 'the second given name (de los Angeles) taken as a surname'}),
+                           'María de los Angeles Merced':
+                               'the second given name (de los Angeles) taken as a surname'}),
         Source('agrc/sweeper', '5ecd2a89822ffa2dc4eef44773bc6474d54c5a4d', 'MIT',
                ['tests/test_address_parser.py'], pytest_address_parts(suffixes, directions, states)),
         Source('argyle-engineering/pyap', 'eba97cfd42bcacb2f334b8d6f2de22715ff9adf5', 'MIT',
