@@ -292,6 +292,15 @@ bool TLxNameParser::CommaMakesReverse() {
   for (int i = 1; i <= Words() && comma == 0; ++i)
     if (Marked(i, kCommaAfter)) comma = i;
   if (comma == 0) return false;
+  // HIS HONOUR, MAYOR JOHN SMITH: a comma after nothing but titles sets off
+  // a title, not a last name.
+  int titles = 1;
+  while (titles <= comma) {
+    const int n = TitleAt(titles);
+    if (n == 0) break;
+    titles += n;
+  }
+  if (titles > comma && titles <= Words()) return false;
   // JOHN DOE, JR, CLU and ACME TOOLS, INC stay in natural order, and so does
   // MARY SMITH, PH D: a professional title of several words counts whole.
   for (int i = comma + 1; i <= Words();) {
