@@ -819,13 +819,19 @@ TEST_F(ExtendedNameRulesTest, DesignationsSpelledOutLetterByLetter) {
 
 TEST_F(ExtendedNameRulesTest, ACommaAfterNothingButTitlesKeepsTheOrder) {
   Check({
-      {kDetectAll, "HIS EXCELLENCY, SENATOR JOHN A SMITH", "nrName M9 prefix=SENATOR first=EXCELLENCY middle=JOHN A last=HIS", "nrName M1 prefix=HIS EXCELLENCY SENATOR first=JOHN middle=A last=SMITH"},
-      {kDetectAll, "DR, MARY SMITH", "nrName U9 prefix=DR first=SMITH last=MARY", "nrName F2 prefix=DR first=MARY last=SMITH"},
+      {kDetectAll, "HIS EXCELLENCY, SENATOR JOHN A SMITH",
+       "nrName M9 prefix=SENATOR first=EXCELLENCY middle=JOHN A last=HIS",
+       "nrName M1 prefix=HIS EXCELLENCY SENATOR first=JOHN middle=A last=SMITH"},
+      {kDetectAll, "DR, MARY SMITH", "nrName U9 prefix=DR first=SMITH last=MARY",
+       "nrName F2 prefix=DR first=MARY last=SMITH"},
       // Risk: a last name or a title with its name before the comma reverses
       // the line as before; a comma at the end sets off nothing.
-      {kDetectAll, "DR SMITH, MARY", "nrName F2 prefix=DR first=MARY last=SMITH", "nrName F2 prefix=DR first=MARY last=SMITH"},
-      {kDetectAll, "SMITH, DR MARY", "nrName F2 prefix=DR first=MARY last=SMITH", "nrName F2 prefix=DR first=MARY last=SMITH"},
-      {kDetectAll, "DR SMITH,", "nrName U9 prefix=DR last=SMITH", "nrNameLast U9 prefix=DR last=SMITH"},
+      {kDetectAll, "DR SMITH, MARY", "nrName F2 prefix=DR first=MARY last=SMITH",
+       "nrName F2 prefix=DR first=MARY last=SMITH"},
+      {kDetectAll, "SMITH, DR MARY", "nrName F2 prefix=DR first=MARY last=SMITH",
+       "nrName F2 prefix=DR first=MARY last=SMITH"},
+      {kDetectAll, "DR SMITH,", "nrName U9 prefix=DR last=SMITH",
+       "nrNameLast U9 prefix=DR last=SMITH"},
   });
 }
 
