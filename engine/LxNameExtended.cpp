@@ -288,6 +288,7 @@ void TLxNameParser::PlaceNicknames() {
 }
 
 bool TLxNameParser::CommaMakesReverse() {
+  if (!marked_) return false;  // no word has a comma after it
   int comma = 0;
   for (int i = 1; i <= Words() && comma == 0; ++i)
     if (Marked(i, kCommaAfter)) comma = i;
@@ -525,7 +526,9 @@ int TLxNameParser::HyphenatedTitleAt(int i) {
   // with a hyphen between its words is the title phrase. Only a word that
   // opens a title or a title phrase can open one.
   const std::string_view first = Word(i);
-  const TLxNameIndex::Entry* head = Find(first.substr(0, first.find('-')));
+  const std::size_t hyphen = first.find('-');
+  const TLxNameIndex::Entry* head =
+      hyphen == std::string_view::npos ? At(i) : Find(first.substr(0, hyphen));
   if (head == nullptr ||
       ((head->phraseHeads & TLxNameIndex::kPhraseTitle) == 0 && (head->contexts & kTitle) == 0))
     return 0;
