@@ -47,7 +47,7 @@ bool TLxNameParser::IsFirm() {
   for (int i = 1; i <= Words(); ++i) {
     const std::string_view w = Word(i);
     const TLxNameIndex::Entry* e = At(i);
-    if (Extended() && e != nullptr && e->phraseFrom != 0) {
+    if (Extended() && e != nullptr && (e->phraseHeads & TLxNameIndex::kPhraseFirm) != 0) {
       // A firm phrase counts as a whole, even one that opens with a
       // conjunction (JOHN SMITH AND SONS).
       const int n = PhraseFrom(i, kFirm);

@@ -563,6 +563,7 @@ std::vector<lxtest::FixtureEntry> ExtendedEntries() {
       {lx::ctxGenders, "MARTIN", "1", 1},
       {lx::ctxGenders, "HARRISON", "1", 1},
       {lx::ctxGenders, "GEORGE", "1"},
+      {lx::ctxProfTitles, "M D", "MD"},
   };
   entries.insert(entries.end(), more.begin(), more.end());
   return entries;
@@ -796,6 +797,21 @@ TEST_F(ExtendedNameRulesTest, AFirstWordRatherASurnameBeforeAGivenNameIsTheLastN
        "nrName M1 first=GEORGE last=JOHN"},
       {kNatural, "MARTIN JOHN", "nrName M1 first=MARTIN last=JOHN",
        "nrName M1 first=MARTIN last=JOHN"},
+  });
+}
+
+TEST_F(ExtendedNameRulesTest, DesignationsSpelledOutLetterByLetter) {
+  Check({
+      {kDetectAll, "JOHN SMITH, M. D.", "nrName U9 first=SMITH middle=M last=JOHN",
+       "nrName M1 first=JOHN last=SMITH prof=M D"},
+      {kNatural, "MARY SMITH M D", "nrName F2 first=MARY last=SMITH",
+       "nrName F2 first=MARY last=SMITH prof=M D"},
+      // Risk: after one word before the comma, or with no first and last name
+      // before them, the letters are initials.
+      {kDetectAll, "SMITH, M D", "nrName U9 first=M middle=D last=SMITH",
+       "nrName U9 first=M middle=D last=SMITH"},
+      {kNatural, "JOHN M D", "nrName M1 first=JOHN middle=M last=D",
+       "nrName M1 first=JOHN middle=M last=D"},
   });
 }
 
