@@ -227,7 +227,10 @@ TEST_F(AddressExtendedTest, AFeatureWordEndingAGridStreetEndsItsName) {
   Check({
       {"6330 S STONY ISLAND", "6330|S|STONY|IS||||", "6330|S|STONY ISLAND|||||"},
       {"1623 E POETS REST", "1623|E|POETS|RST||||", "1623|E|POETS REST|||||"},
-      // Risk: no pre-direction, two suffix words in a row, a way word.
+      {"2100 LINCOLN PARK WEST UNIT 10FN", "2100||LINCOLN|PARK|W|UNIT 10FN||",
+       "2100||LINCOLN PARK||W|UNIT 10FN||"},
+      // Risk: no direction, two suffix words in a row, a way word.
+      {"11484 WASHINGTON PLAZA WEST", "11484||WASHINGTON|PLZ|W|||", "11484||WASHINGTON|PLZ|W|||"},
       {"580 INGLESIDE PARK", "580||INGLESIDE|PARK||||", "580||INGLESIDE|PARK||||"},
       {"333 N POINT CENTER", "333|N|POINT|CTR||||", "333|N|POINT|CTR||||"},
       {"100 N MAIN ST", "100|N|MAIN|ST||||", "100|N|MAIN|ST||||"},
@@ -246,6 +249,8 @@ TEST_F(AddressExtendedTest, AUnitWrittenTwiceIsOneUnit) {
       {"100 OCEAN KEY APT 5", "100||OCEAN|KY||APT 5||", "100||OCEAN|KY||APT 5||"},
       {"4004 OCEAN FRONT APT 410", "4004||OCEAN FRONT|||APT 410||",
        "4004||OCEAN FRONT|||APT 410||"},
+      {"123 MAIN ST APT-4B", "123||MAIN APT-4B|ST||||", "123||MAIN|ST||APT 4B||"},
+      {"123 A-12 RD", "123||A-12|RD||||", "123||A-12|RD||||"},
       {"123 MAIN ST APT AB12", "123||MAIN|ST||APT AB12||", "123||MAIN|ST||APT AB12||"},
   });
 }
