@@ -350,6 +350,12 @@ bool TLxAddressParser::JoinNumberSigns() {
     }
     const bool next = i < Source.WordCount();
     const bool sign = w == "#" || (w == "NO" && i > 1 && next && WordStartsWithDigit(i + 1));
+    // NO 3 ROAD, # 5 RD: a number sign and its number before the suffix
+    // that ends the line name the street.
+    if (sign && next && !(i > 1 && IsMarkerAt(i - 1)) && IsNumberedName(i)) {
+      i += 2;
+      continue;
+    }
     if (sign && next) {
       changed = true;
       if (i > 1 && IsMarkerAt(i - 1)) {
@@ -649,11 +655,19 @@ void TLxAddressParser::TakeHouseNumberWord() {
   DeleteWord(1);
 }
 
+bool TLxAddressParser::IsNumberedName(int i) {
+  // Word i is a number sign or word; a number and a suffix that ends the
+  // line follow it.
+  return i + 2 == Source.WordCount() && WordStartsWithDigit(i + 1) && IsAt(alSuffix, i + 2);
+}
+
 void TLxAddressParser::ExtractPreDir() {
   Str2 d[2];
   for (int i = 0; i < 2 && Source.WordCount() > 1; ++i) {
     const TLxItem* direct = ItemAt(alDirect, 1);
     if (direct == nullptr) break;
+    // Extended: NO before a number is a number sign, never a direction.
+    if (Extended() && i == 0 && Word(1) == "NO" && WordStartsWithDigit(2)) break;
     const Str41& target = direct->Target;
     // A second direction is a single letter other than N and S (N E, S W);
     // under the extended rules written as one (S WEST FRONTAGE: WEST opens
@@ -902,6 +916,9 @@ void TLxAddressParser::ExtractUnit() {
       return;
     }
     if (i == count) continue;  // a unit word with nothing after it
+    // Extended: OLD NUMBER 6 HIGHWAY, a number word with its number before
+    // the suffix that ends the line names the street.
+    if (Extended() && entry.Target == "NBR" && IsNumberedName(i)) continue;
     UnitDesignator = entry.Target;
     UnitValue = Word(i + 1);
     // APT 5 B and APT 5 12 at the end of the line are one value; the

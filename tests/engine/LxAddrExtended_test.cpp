@@ -89,8 +89,13 @@ TEST_F(AddressExtendedTest, NumberSignsAfterBoxRouteAndUnitWords) {
       {"123 MAIN ST APT #456", "123||MAIN APT|ST||NBR 456||", "123||MAIN|ST||APT 456||"},
       {"123 MAIN ST APT NO 456", "123||MAIN|ST||APT NO456||", "123||MAIN|ST||APT 456||"},
       {"361 17TH ST NO 2202", "361||17TH SAINT NO 2202|||||", "361||17TH|ST||NBR 2202||"},
+      // A sign and its number before the suffix that ends the line name the
+      // street.
+      {"8671 NO 3 ROAD", "8671|N|3RD|RD||||", "8671||NO 3|RD||||"},
+      {"12188 OLD NUMBER 6 HIGHWAY", "12188||OLD|HWY||NBR 6||", "12188||OLD NUMBER 6|HWY||||"},
       // Risk: NO without a number stays a direction.
       {"2210 14TH ST NO", "2210||14TH|ST|N|||", "2210||14TH|ST|N|||"},
+      {"123 NO MAIN ST", "123|N|MAIN|ST||||", "123|N|MAIN|ST||||"},
   });
 }
 
