@@ -114,18 +114,21 @@ void TLxCaser::MakeLookups(const TLxCaser* loaded) {
 
 void TLxCaser::SetInput(std::string_view text) {
   kept_ = 0;
-  // Under the extended rules a word with accents that the lists lack is
-  // looked up again without them.
-  for (TLxBaseSearch* lookup :
-       {static_cast<TLxBaseSearch*>(Exceptions.get()), static_cast<TLxBaseSearch*>(LastNames.get()),
-        static_cast<TLxBaseSearch*>(MacNames.get()), static_cast<TLxBaseSearch*>(GivenNames.get())})
-    if (lookup) lookup->FoldAccents = Extended();
+  lineFlags_ = kAnyByte;
   if (Extended()) {
-    ProperCaseLatin(text, Input);
-    DecideByNeighbours(Trim(text).substr(0, TLxSource::kMaxText));
+    ScanLine(text);
   } else {
     Input.assign(ProperCase(text).view());
   }
+  // Under the extended rules a word with accents that the lists lack is
+  // looked up again without them; a line without a byte above 127 has no
+  // such word, and its misses skip the second look.
+  const bool fold = Extended() && (lineFlags_ & kHighByte) != 0;
+  for (TLxBaseSearch* lookup :
+       {static_cast<TLxBaseSearch*>(Exceptions.get()), static_cast<TLxBaseSearch*>(LastNames.get()),
+        static_cast<TLxBaseSearch*>(MacNames.get()), static_cast<TLxBaseSearch*>(GivenNames.get())})
+    if (lookup) lookup->FoldAccents = fold;
+  if (Extended()) DecideByNeighbours(Trim(text).substr(0, TLxSource::kMaxText));
   Parse();
 }
 
@@ -162,6 +165,109 @@ void ProperCaseLatin(std::string_view text, std::string& out) {
     c = after ? kLatinCase.later[b] : kLatinCase.first[b];
     after = kLatinCase.letter[static_cast<unsigned char>(c)];
   }
+}
+
+namespace {
+
+// What each byte tells of the word it stands in, or-ed over the word, and
+// the byte proper-cased as a word's first letter and as a later one.
+struct ByteCase {
+  std::uint16_t flags = 0;
+  char first = 0, later = 0;
+};
+constexpr std::array<ByteCase, 256> kByteCase = [] {
+  std::array<ByteCase, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    const auto c = static_cast<char>(b);
+    std::uint16_t f = 0;
+    const bool letter = IsLatinLetter(c);
+    const bool small = letter && LowCaseLatin(c) == c && UpCaseLatin(c) != c;
+    if (letter) f |= TLxCaser::kLetter;
+    if (small) f |= TLxCaser::kSmallLetter;
+    if (letter && UpCaseLatin(c) == c && LowCaseLatin(c) != c) f |= TLxCaser::kCapitalLetter;
+    if (!small) f |= TLxCaser::kNotSmallLetter;
+    switch (UpCase(c)) {
+      case 'A':
+      case 'E':
+      case 'I':
+      case 'O':
+      case 'U':
+      case 'Y':
+        f |= TLxCaser::kVowel;
+        break;
+      default:
+        break;
+    }
+    switch (UpCase(c)) {
+      case 'I':
+      case 'V':
+      case 'X':
+      case 'L':
+      case 'C':
+        break;
+      default:
+        f |= TLxCaser::kNotRoman;
+    }
+    if (c < 'A' || c > 'Z') f |= TLxCaser::kNotAsciiCapital;
+    if (c == '-') f |= TLxCaser::kHyphen;
+    if (b > 127) f |= TLxCaser::kHighByte;
+    auto& e = table[static_cast<std::size_t>(b)];
+    e.flags = f;
+    e.first = kLatinCase.first[static_cast<std::size_t>(b)];
+    e.later = kLatinCase.later[static_cast<std::size_t>(b)];
+    // A letter stays one whichever its case: the proper-cased byte tells the
+    // next one what the original tells.
+    if (IsLatinLetter(e.first) != letter || IsLatinLetter(e.later) != letter) throw "case";
+  }
+  return table;
+}();
+
+}  // namespace
+
+void TLxCaser::ScanLine(std::string_view text) {
+  // One pass over the line proper-cases it as ProperCaseLatin does, splits it
+  // at blanks as the tokenizer will, and notes what each word is made of, so
+  // that the rules below look closer only at words that may concern them.
+  const std::string_view t = Trim(text).substr(0, TLxSource::kMaxText);
+  Input.assign(t);
+  char* out = Input.data();
+  const std::size_t n = t.size();
+  int count = 0;
+  std::uint16_t line = 0;
+  std::size_t i = 0;
+  while (i < n) {
+    if (t[i] == ' ') {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    std::uint16_t flags = 0;
+    std::uint16_t again = 0;  // flags met a second time (two capitals)
+    bool after = false;       // the previous character is a letter
+    for (; i < n && t[i] != ' '; ++i) {
+      const ByteCase& e = kByteCase[static_cast<unsigned char>(t[i])];
+      out[i] = after ? e.later : e.first;
+      after = (e.flags & kLetter) != 0;
+      again |= flags & e.flags;
+      flags |= e.flags;
+    }
+    line |= flags;
+    if (count < TLxSource::kMaxWords) {
+      Span& w = words_[static_cast<std::size_t>(count++)];
+      w.start = static_cast<std::uint8_t>(start);
+      w.size = static_cast<std::uint8_t>(i - start);
+      w.flags = flags;
+      w.bare = flags;
+      if (IsTrailingMark(t[i - 1])) {
+        w.bare = 0;
+        for (std::size_t j = start; j + 1 < i; ++j)
+          w.bare |= kByteCase[static_cast<unsigned char>(t[j])].flags;
+      }
+      w.capitals = (again & kCapitalLetter) != 0 ? 2 : (flags & kCapitalLetter) != 0 ? 1 : 0;
+    }
+  }
+  wordCount_ = count;
+  lineFlags_ = line;
 }
 
 namespace {
@@ -294,25 +400,13 @@ std::string_view WithoutTrailingMark(std::string_view w) {
 }  // namespace
 
 void TLxCaser::DecideByNeighbours(std::string_view text) {
-  // Input is text proper-cased letter for letter, so the words stand at the
-  // same places in both; the tokenizer splits both at the same blanks.
-  wordCount_ = 0;
-  std::uint8_t cases = 0;  // the letter cases met
-  // One pass: words end at blanks, and their letters tell their cases.
-  std::size_t start = 0;
-  const std::size_t n = text.size();
-  while (start < n && wordCount_ < TLxSource::kMaxWords) {
-    while (start < n && text[start] == ' ') ++start;
-    if (start >= n) break;
-    std::size_t end = start;
-    for (; end < n && text[end] != ' '; ++end)
-      cases |= kLetterCase[static_cast<std::uint8_t>(text[end])];
-    words_[wordCount_++] = {static_cast<std::uint8_t>(start),
-                            static_cast<std::uint8_t>(end - start)};
-    start = end;
-  }
+  // Input is text proper-cased letter for letter, so the words ScanLine
+  // found stand at the same places in both; the tokenizer splits both at the
+  // same blanks.
+  std::uint16_t cases = 0;  // the letter cases met
+  for (int i = 0; i < wordCount_; ++i) cases |= words_[i].flags;
   KeepGenerations(text);
-  if (cases == (kSmall | kCapital))
+  if ((cases & (kSmallLetter | kCapitalLetter)) == (kSmallLetter | kCapitalLetter))
     KeepWritersCase(text);
   else
     LowerJoinsAndParticles(text);
@@ -324,10 +418,8 @@ void TLxCaser::KeepGenerations(std::string_view text) {
   // or a given name (Vi).
   if (text.empty() || IsDigit(text[0])) return;
   for (int i = 1; i < wordCount_; ++i) {
-    const char first = UpCase(text[words_[i].start]);
-    if (words_[i].size < 2 ||
-        (first != 'I' && first != 'V' && first != 'X' && first != 'L' && first != 'C'))
-      continue;
+    // Only a word of the numeral letters alone is read further.
+    if (words_[i].size < 2 || (words_[i].bare & kNotRoman) != 0) continue;
     const std::string_view w = WithoutTrailingMark(text.substr(words_[i].start, words_[i].size));
     if (!IsGenerationNumeral(w) || HasListedForm(w) || IsGivenName(w)) continue;
     Str255 upper(w);
@@ -365,23 +457,23 @@ bool TLxCaser::IsSmallParticle(std::string_view w) {
 
 void TLxCaser::KeepWritersCase(std::string_view text) {
   for (int i = 0; i < wordCount_; ++i) {
-    const std::string_view w = text.substr(words_[i].start, words_[i].size);
+    const Span& span = words_[i];
+    const std::string_view w = text.substr(span.start, span.size);
     const bool followed = i + 1 < wordCount_;
-    bool keep =
-        HasInnerCapital(w) || (followed && IsAllSmall(w) && Particles && Particles->Lookup(w));
+    const bool allSmall = (span.flags & kNotSmallLetter) == 0;
+    bool keep = (span.capitals >= 2 && (span.flags & kSmallLetter) != 0 && HasInnerCapital(w)) ||
+                (followed && allSmall && Particles && Particles->Lookup(w));
     // A y or e written small between two names is the join of a double
     // surname (Velasquez y Garcia).
-    if (!keep && (w == "y" || w == "e") && i > 0 && followed)
+    if (!keep && span.size == 1 && (w[0] == 'y' || w[0] == 'e') && i > 0 && followed)
       keep = IsNameWord(text.substr(words_[i - 1].start, words_[i - 1].size)) &&
              IsNameWord(WithoutTrailingMark(text.substr(words_[i + 1].start, words_[i + 1].size)));
     // Two or three capitals without a vowel that no list knows are initials
     // written together (JJ Allaire, TJ Miller); a listed word (MR, NW) takes
     // its listed form instead.
-    if (!keep) {
+    if (!keep && (span.bare & (kNotAsciiCapital | kVowel)) == 0) {
       const std::string_view letters = WithoutTrailingMark(w);
-      keep = letters.size() >= 2 && letters.size() <= 3 &&
-             std::all_of(letters.begin(), letters.end(), IsCapital) &&
-             std::none_of(letters.begin(), letters.end(), IsVowel) && !HasListedForm(letters) &&
+      keep = letters.size() >= 2 && letters.size() <= 3 && !HasListedForm(letters) &&
              !IsKnownWord(letters);
     }
     if (keep) Keep(i, w);
@@ -435,7 +527,15 @@ void TLxCaser::LowerJoinsAndParticles(std::string_view text) {
 }
 
 bool TLxCaser::FixWord(Str255& word) {
-  if (Extended() && word.view().find('-') != std::string_view::npos) return FixHyphenated(word);
+  // A word alone: what SetInput learnt of its line does not hold for it.
+  lineFlags_ = kAnyByte;
+  return FixLineWord(word);
+}
+
+bool TLxCaser::FixLineWord(Str255& word) {
+  // A line without a hyphen has no word to take apart.
+  if (Extended() && (lineFlags_ & kHyphen) != 0 && word.view().find('-') != std::string_view::npos)
+    return FixHyphenated(word);
   return FixPart(word);
 }
 
@@ -472,7 +572,7 @@ bool TLxCaser::FixPart(Str255& word) {
   }
   std::string_view form;
   if (FoundForm(Exceptions.get(), word, form)) {
-    TakeForm(word, form, Extended());
+    TakeForm(word, form, Extended() && (lineFlags_ & kHighByte) != 0);
     changed = true;
   }
   if (LastNameOption != 0) {
@@ -482,9 +582,9 @@ bool TLxCaser::FixPart(Str255& word) {
       TakeForm(word, form, true);
       changed = true;
     } else if (FoundForm(LastNames.get(), word, form)) {
-      TakeForm(word, form, Extended());
+      TakeForm(word, form, Extended() && (lineFlags_ & kHighByte) != 0);
       changed = true;
-    } else if (Extended() && !changed && SplitMac(word)) {
+    } else if (Extended() && !changed && word.size() >= 6 && SplitMac(word)) {
       changed = true;
     }
   }
@@ -541,7 +641,7 @@ void TLxCaser::Parse() {
     word_ = Source.WordView(k);
     int taken = 1;
     const bool kept = i <= 64 && (kept_ >> (i - 1) & 1) != 0;
-    if (!kept && FixWord(word_) && word_ != Source.WordView(k) && Fits(k, word_)) {
+    if (!kept && FixLineWord(word_) && word_ != Source.WordView(k) && Fits(k, word_)) {
       const int before = Source.WordCount();
       Source.ReplaceWord(k, word_);
       taken = std::max(1, Source.WordCount() - before + 1);

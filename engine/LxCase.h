@@ -116,6 +116,20 @@ class TLxCaser : public TLxBaseParser {
 
   std::uint8_t LastNameOption = 1;
 
+  // What the bytes of a word are, or-ed over the word (extended rules).
+  enum ByteFlag : std::uint16_t {
+    kSmallLetter = 1,
+    kCapitalLetter = 2,
+    kNotSmallLetter = 4,  // any byte that is no small letter
+    kVowel = 8,           // A E I O U Y in either case
+    kNotRoman = 16,       // no letter of a Roman numeral (I V X L C)
+    kNotAsciiCapital = 32,
+    kHyphen = 64,
+    kHighByte = 128,
+    kLetter = 256,
+    kAnyByte = 0xFFFF,
+  };
+
  protected:
   void CreateLookups() override;
   void ShareLookups(const TLxBaseParser& loaded) override;
@@ -136,6 +150,8 @@ class TLxCaser : public TLxBaseParser {
  private:
   // Loads the lookups, or shares those of loaded when it is given.
   void MakeLookups(const TLxCaser* loaded);
+  // FixWord for a word of the line SetInput read.
+  bool FixLineWord(Str255& word);
   bool FixPart(Str255& word);
   bool FixHyphenated(Str255& word);
   // Whether word i can become word without cutting the line at its end.
@@ -148,6 +164,9 @@ class TLxCaser : public TLxBaseParser {
   // before the pass. A word they decide is written into Input and marked in
   // kept_, so the pass leaves it alone.
   void DecideByNeighbours(std::string_view text);
+  // Input := text proper-cased as ProperCaseLatin does; words_ and
+  // lineFlags_ := its words and what they are made of.
+  void ScanLine(std::string_view text);
   // In a line its writer already cased (small and capital letters both), the
   // words whose case shows intent keep it: a particle in small letters before
   // another word (Guido van Rossum), a name with a capital inside (MacMurdo),
@@ -177,9 +196,13 @@ class TLxCaser : public TLxBaseParser {
   struct Span {
     std::uint8_t start = 0;
     std::uint8_t size = 0;
+    std::uint8_t capitals = 0;  // capital letters, counted up to two
+    std::uint16_t flags = 0;    // ByteFlag of every byte
+    std::uint16_t bare = 0;     // ByteFlag without a trailing , . or :
   };
   std::array<Span, TLxSource::kMaxWords> words_{};
   int wordCount_ = 0;
+  std::uint16_t lineFlags_ = kAnyByte;  // ByteFlag of the whole line
 };
 
 // Extended rules: ProperCase with the accented letters of the code page as
