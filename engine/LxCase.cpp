@@ -66,6 +66,7 @@ void TLxCaser::FreeLookups() {
   MacNames.reset();
   Particles.reset();
   GivenNames.reset();
+  ProfTitles.reset();
   for (auto& words : KnownWords) words.reset();
 }
 
@@ -85,20 +86,23 @@ void TLxCaser::MakeLookups(const TLxCaser* loaded) {
   auto macNames = std::make_unique<TLxCaseMacs>(DictionaryPath);
   auto particles = std::make_unique<TLxCaseParticles>(DictionaryPath);
   auto givenNames = std::make_unique<TLxGenderize>(DictionaryPath);
+  auto profTitles = std::make_unique<TLxCaseWords>(DictionaryPath, ctxProfTitles);
   std::array<std::unique_ptr<TLxCaseWords>, kKnownWordContexts.size()> knownWords;
   for (std::size_t i = 0; i < knownWords.size(); ++i)
     knownWords[i] = std::make_unique<TLxCaseWords>(DictionaryPath, kKnownWordContexts[i]);
   // One pass over the file fills all of them, each in file order.
-  std::array<TLxBaseSearch*, 6 + kKnownWordContexts.size()> lookups = {
-      exceptions.get(), lastNames.get(), states.get(),
-      macNames.get(),   particles.get(), givenNames.get()};
-  for (std::size_t i = 0; i < knownWords.size(); ++i) lookups[6 + i] = knownWords[i].get();
+  constexpr std::size_t kOwn = 7;
+  std::array<TLxBaseSearch*, kOwn + kKnownWordContexts.size()> lookups = {
+      exceptions.get(), lastNames.get(),  states.get(),    macNames.get(),
+      particles.get(),  givenNames.get(), profTitles.get()};
+  for (std::size_t i = 0; i < knownWords.size(); ++i) lookups[kOwn + i] = knownWords[i].get();
   if (loaded != nullptr) {
-    const std::array<const TLxBaseSearch*, 6> theirs = {
+    const std::array<const TLxBaseSearch*, kOwn> theirs = {
         loaded->Exceptions.get(), loaded->LastNames.get(), loaded->States.get(),
-        loaded->MacNames.get(),   loaded->Particles.get(), loaded->GivenNames.get()};
+        loaded->MacNames.get(),   loaded->Particles.get(), loaded->GivenNames.get(),
+        loaded->ProfTitles.get()};
     for (std::size_t i = 0; i < lookups.size(); ++i)
-      lookups[i]->ShareList(i < 6 ? *theirs[i] : *loaded->KnownWords[i - 6]);
+      lookups[i]->ShareList(i < kOwn ? *theirs[i] : *loaded->KnownWords[i - kOwn]);
   } else {
     LoadLookups(DictionaryPath, lookups);
   }
@@ -109,6 +113,7 @@ void TLxCaser::MakeLookups(const TLxCaser* loaded) {
   MacNames = std::move(macNames);
   Particles = std::move(particles);
   GivenNames = std::move(givenNames);
+  ProfTitles = std::move(profTitles);
   KnownWords = std::move(knownWords);
 }
 
@@ -345,9 +350,10 @@ bool EqualsIgnoringCase(std::string_view w, std::string_view upper) {
 
 // The particles that are written small right after a given name, over and
 // above those the exception list writes small everywhere (da, von, der):
-// DE and its Italian and Spanish forms, which the list leaves capitalised for
-// the names that begin with them (De Silva, Del Toro).
-constexpr std::array<std::string_view, 3> kParticlesAfterGivenName = {"DE", "DEL", "DELLA"};
+// DE and its Italian and Spanish forms (della, delle, dello, degli), which the list leaves
+// capitalised for the names that begin with them (De Silva, Del Toro).
+constexpr std::array<std::string_view, 6> kParticlesAfterGivenName = {"DE",    "DEL",   "DELLA",
+                                                                      "DELLE", "DELLO", "DEGLI"};
 // The particles written small once a particle before them in the line is:
 // a chain such as da Silva do Amaral de Souza or de la Cruz. DO, DU and DAS
 // are Vietnamese, Korean and Indian names too, so they never begin a chain.
@@ -363,16 +369,50 @@ constexpr bool AllTwoToFiveLettersFromDOrL(const std::array<std::string_view, N>
 static_assert(AllTwoToFiveLettersFromDOrL(kParticlesAfterGivenName) &&
               AllTwoToFiveLettersFromDOrL(kChainedParticles));
 
-// The patronymic particles of Arabic and Welsh names, written small after a
-// name (Ahmed bin Rashid, Dafydd ap Gwilym) that is no title, suffix, state
-// or word of addresses; at the start of a line they keep their capital (Bin
-// Laden). BEN and ABU are left out: Ben is a
-// given name, and Abu opens names.
-constexpr std::array<std::string_view, 6> kPatronymics = {"BIN", "IBN",   "BINT",
-                                                          "AP",  "VERCH", "FERCH"};
-// The Dutch articles written small after VAN, as the exception list already
-// writes DER (Van den Berg, Van der Zee, Van ter Horst).
-constexpr std::array<std::string_view, 3> kArticlesAfterVan = {"DEN", "TER", "TEN"};
+// The particles of Arabic, Hebrew, Malay and Welsh names, written small after
+// a name (Ahmed bin Rashid, Dafydd ap Gwilym, David ben Gurion, Omar al
+// Bashir) that is no title, suffix, state or word of addresses; at the start
+// of a line they keep their capital (Bin Laden, Al Gore, Ben Stiller), and so
+// does a last word. ABU is left out: it opens a name (Abu Bakr). Welsh AB
+// goes before a vowel only (Rhys ab Owen); before a consonant it is AP, and
+// AB there is initials.
+constexpr std::array<std::string_view, 12> kPatronymics = {
+    "BIN", "IBN", "BINT", "BINTI", "BINTE", "AP", "VERCH", "FERCH", "BEN", "BAT", "AL", "EL"};
+// The Dutch and German articles written small after VAN or VON, as the
+// exception list already writes DER (Van den Berg, Van de Velde, Van 't Hoff,
+// Von dem Bussche).
+constexpr std::array<std::string_view, 7> kArticlesAfterVan = {"DEN", "TER", "TEN", "DE",
+                                                               "HET", "'T",  "DEM"};
+// Dutch particles written small after a given name (Corrie ten Boom, Gerard
+// ter Borch); at the start of a line they keep their capital (Ten Eyck).
+constexpr std::array<std::string_view, 2> kDutchAfterGivenName = {"TEN", "TER"};
+
+// Post-nominal letters whose usual form has small letters and that the
+// exception list does not write (the usual abbreviations of academic
+// degrees), each beside its key.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kDegreeForms = {{
+    {"BARCH", "BArch"},
+    {"BASC", "BASc"},
+    {"BCOM", "BCom"},
+    {"BENG", "BEng"},
+    {"DHSC", "DHSc"},
+    {"DMSC", "DMSc"},
+    {"DNSC", "DNSc"},
+    {"EDD", "EdD"},
+    {"EDS", "EdS"},
+    {"MASC", "MASc"},
+    {"MBCHB", "MBChB"},
+    {"MED", "MEd"},
+    {"MMSC", "MMSc"},
+    {"MSED", "MSEd"},
+    {"THM", "ThM"},
+}};
+// Post-nominal letters that are also a surname within the first 40,000 of
+// the US Census Bureau's 1990 surname list (dist.all.last) or a word written
+// out; they keep the ordinary case.
+constexpr std::array<std::string_view, 13> kPostNominalNames = {
+    "DO",  "MARCH", "MA",  "PENG",    "MENG",      "ANG", "RA",
+    "AUD", "BA",    "ESQ", "ESQUIRE", "PARAMEDIC", "RET"};
 
 template <std::size_t N>
 bool IsAnyOf(std::string_view w, const std::array<std::string_view, N>& words) {
@@ -476,8 +516,13 @@ void TLxCaser::KeepWritersCase(std::string_view text) {
       keep = letters.size() >= 2 && letters.size() <= 3 && !HasListedForm(letters) &&
              !IsKnownWord(letters);
     }
+    // Post-nominal letters typed in capitals (Jane Doe FRCP) keep them.
+    std::string_view form;
+    if (!keep && i > 0 && span.size >= 2 && (span.bare & kNotAsciiCapital) == 0)
+      keep = IsPostNominal(WithoutTrailingMark(w), form) == PostNominal::kCapitals;
     if (keep) Keep(i, w);
   }
+  LowerArticlePrefixes(text, true);
 }
 
 void TLxCaser::LowerJoinsAndParticles(std::string_view text) {
@@ -499,16 +544,39 @@ void TLxCaser::LowerJoinsAndParticles(std::string_view text) {
     const char join = LowCase(w[0]);
     Keep(i, std::string_view(&join, 1));
   }
+  KeepPostNominals(text);
+  LowerArticlePrefixes(text, false);
   // Particles are rare: a candidate asks what stands before it only when met.
   int smallUpTo = 0;   // words before it are looked at for a small particle
   bool chain = false;  // one of them is written small
   for (int i = 1; i + 1 < wordCount_; ++i) {
     const std::string_view w = word(i);
     const std::string_view before = word(i - 1);
-    if (IsAnyOf(w, kPatronymics)
-            ? IsGivenName(before) || (IsNameWord(before) && !IsKnownWord(before))
-            : IsAnyOf(w, kArticlesAfterVan) &&
-                  (EqualsIgnoringCase(before, "VAN") || EqualsIgnoringCase(before, "VON"))) {
+    // Between a name and a further name, not before a number (Mobile AL
+    // 36695 is a city line).
+    const auto afterName = [&] {
+      return IsNameWord(WithoutTrailingMark(word(i + 1))) &&
+             (IsGivenName(before) || (IsNameWord(before) && !IsKnownWord(before)));
+    };
+    const auto isBefore = [&](std::string_view u) { return EqualsIgnoringCase(before, u); };
+    bool small = false;
+    if (w.size() > 5) {
+      small = false;
+    } else if (IsAnyOf(w, kPatronymics)) {
+      small = afterName();
+    } else if (EqualsIgnoringCase(w, "AB")) {
+      small = IsVowel(word(i + 1)[0]) && afterName();
+    } else if (IsAnyOf(w, kArticlesAfterVan) && (isBefore("VAN") || isBefore("VON"))) {
+      small = true;
+    } else if (IsAnyOf(w, kDutchAfterGivenName)) {
+      small = IsGivenName(before);
+    } else if (EqualsIgnoringCase(w, "ZU")) {
+      // German: Johann zu Solms, von und zu Guttenberg.
+      small = isBefore("VON") || isBefore("UND") || IsGivenName(before);
+    } else if (EqualsIgnoringCase(w, "UND")) {
+      small = isBefore("VON") && EqualsIgnoringCase(word(i + 1), "ZU");
+    }
+    if (small) {
       Str255 lower(w);
       for (char& c : lower) c = LowCaseLatin(c);
       Keep(i, lower);
@@ -522,6 +590,78 @@ void TLxCaser::LowerJoinsAndParticles(std::string_view text) {
       for (char& c : lower) c = LowCaseLatin(c);
       Keep(i, lower);
       chain = true;
+    }
+  }
+}
+
+void TLxCaser::LowerArticlePrefixes(std::string_view text, bool writerCased) {
+  // The Arabic article joined to a name by a hyphen is written small after
+  // a name (Ahmed al-Hussein, Omar el-Sayed), as a particle is; first in a
+  // line it keeps its capital (Al-Jazeera), as does a word its writer cased.
+  if (text.empty() || IsDigit(text[0]) || (lineFlags_ & kHyphen) == 0) return;
+  for (int i = 1; i < wordCount_; ++i) {
+    const Span& span = words_[i];
+    if (span.size < 5 || (span.flags & kHyphen) == 0 || text[span.start + 2] != '-') continue;
+    const std::string_view w = text.substr(span.start, span.size);
+    const std::string_view head = w.substr(0, 2);
+    if (!EqualsIgnoringCase(head, "AL") && !EqualsIgnoringCase(head, "EL")) continue;
+    if (writerCased) {
+      if (IsAllSmall(head)) Keep(i, w);
+      continue;
+    }
+    const std::string_view before = text.substr(words_[i - 1].start, words_[i - 1].size);
+    if (!IsGivenName(before) && (!IsNameWord(before) || IsKnownWord(before))) continue;
+    Str255 form(std::string_view(Input).substr(span.start, span.size));
+    form[0] = LowCase(form[0]);
+    form[1] = LowCase(form[1]);
+    Keep(i, form);
+  }
+}
+
+TLxCaser::PostNominal TLxCaser::IsPostNominal(std::string_view w, std::string_view& form) {
+  // Post-nominal letters (context 801) are written in capitals, or in the
+  // form the lists or kDegreeForms give. Words of the list that are frequent
+  // names or ordinary words keep the ordinary case: a surname in the first
+  // 40,000 of the 1990 Census list (Kim Do, Mary Ma), a given name (JD, Kc),
+  // and the written-out words (Esq, Esquire, Paramedic, Ret).
+  if (w.size() < 2 || w.size() > 10 || !ProfTitles || !ProfTitles->Lookup(w))
+    return PostNominal::kNo;
+  if (FoundForm(Exceptions.get(), w, form) || FoundForm(LastNames.get(), w, form))
+    return PostNominal::kListed;
+  for (const auto& [key, written] : kDegreeForms)
+    if (EqualsIgnoringCase(w, key)) {
+      form = written;
+      return PostNominal::kForm;
+    }
+  if (std::any_of(kPostNominalNames.begin(), kPostNominalNames.end(),
+                  [w](std::string_view u) { return EqualsIgnoringCase(w, u); }) ||
+      IsGivenName(w) || IsKnownWord(w))
+    return PostNominal::kNo;
+  return PostNominal::kCapitals;
+}
+
+void TLxCaser::KeepPostNominals(std::string_view text) {
+  // The post-nominal letters that end a line in one case (JOHN SMITH FRCP,
+  // jane doe edd): from the last word back, while the words are such
+  // letters and some word stands before them.
+  for (int i = wordCount_ - 1; i >= 1; --i) {
+    const std::string_view letters =
+        WithoutTrailingMark(text.substr(words_[i].start, words_[i].size));
+    std::string_view form;
+    switch (IsPostNominal(letters, form)) {
+      case PostNominal::kNo:
+        return;
+      case PostNominal::kListed:
+        break;  // the pass writes it
+      case PostNominal::kForm:
+        Keep(i, form);
+        break;
+      case PostNominal::kCapitals: {
+        Str255 upper(letters);
+        for (char& c : upper) c = UpCase(c);
+        Keep(i, upper);
+        break;
+      }
     }
   }
 }
@@ -624,6 +764,10 @@ bool TLxCaser::SplitMac(Str255& word) const {
     if (!IsAsciiLetter(word[j])) return false;
   const char c = UpCase(word[3]);
   if (IsVowel(c) || c == 'H' || c == 'K' || c == 'Q' || c == 'R') return false;
+  // Gaelic writes no Z, and no C before H or I after MacC: those are Polish
+  // and Italian names (Maczka, Macchione, Maccini).
+  const char d = UpCase(word[4]);
+  if (c == 'Z' || (c == 'C' && (d == 'H' || d == 'I'))) return false;
   word[0] = 'M';
   word[1] = 'a';
   word[2] = 'c';

@@ -143,6 +143,7 @@ class TLxCaser : public TLxBaseParser {
   std::unique_ptr<TLxCaseParticles> Particles;
   // Read by the extended rules only.
   std::unique_ptr<TLxGenderize> GivenNames;
+  std::unique_ptr<TLxCaseWords> ProfTitles;  // post-nominal letters (context 801)
   static constexpr std::array<std::int32_t, 7> kKnownWordContexts = {
       ctxPrefix, ctxSuffix, ctxUnit, ctxPoBox, ctxRoutes, ctxStreetSuffix, ctxDirectionals};
   std::array<std::unique_ptr<TLxCaseWords>, kKnownWordContexts.size()> KnownWords;
@@ -178,6 +179,14 @@ class TLxCaser : public TLxBaseParser {
   void LowerJoinsAndParticles(std::string_view text);
   // A Roman numeral after another word keeps its capitals (Louis XIV).
   void KeepGenerations(std::string_view text);
+  // Post-nominal letters at the end of a line in one case, in capitals.
+  void KeepPostNominals(std::string_view text);
+  // Whether w is post-nominal letters, and how they are written: as a list
+  // writes them, in form, or in capitals; kNo also for those that are names.
+  enum class PostNominal { kNo, kListed, kForm, kCapitals };
+  PostNominal IsPostNominal(std::string_view w, std::string_view& form);
+  // AL- and EL- joined to a name after another word, small (al-Hussein).
+  void LowerArticlePrefixes(std::string_view text, bool writerCased);
   void Keep(int i, std::string_view form);
   bool IsGivenName(std::string_view w);
   // Whether a list of the converter gives w a written form.
