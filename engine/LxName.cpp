@@ -122,7 +122,7 @@ const TLxNameIndex::Entry* TLxNameParser::LookUp(int i) {
 const TLxNameIndex::Entry* TLxNameParser::Find(std::string_view w) const {
   const TLxNameIndex::Entry* e = WordIndex->Find(w);
   if (e != nullptr || !Extended()) return e;
-  if (HasAccentedLetter(w)) {
+  if ((line_bytes_ & kAccented) != 0 && HasAccentedLetter(w)) {
     // JOSÉ is the given name JOSE.
     Str41 folded;
     for (char c : w.substr(0, Str41::capacity())) folded += FoldAccent(c);
@@ -231,7 +231,10 @@ bool TLxNameParser::NextRecord() {
 }
 
 void TLxNameParser::Parse() {
-  if (Extended()) BreakWords();
+  if (Extended()) {
+    ScanLine();
+    BreakWords();
+  }
   const std::string_view line = std::string_view(Input).substr(0, TLxSource::kMaxText);
   // The tokenizer keeps a text equal to the new line as it is; only a line
   // it cleans can be taken back from a snapshot below.

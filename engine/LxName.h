@@ -204,6 +204,9 @@ class TLxNameParser : public TLxBaseParser {
   void StoreLastName(std::string_view text);
 
   // Extended steps (docs/RULES.md, "Names"); each one acts only when Extended().
+  // Reads which kinds of byte (name_text::LineByte) the line holds, for the steps to
+  // skip what a line gives them nothing to act on.
+  void ScanLine();
   // Tabs and slashes between names break words; words of symbols alone go.
   void BreakWords();
   void MarkWords(bool replaced);
@@ -229,6 +232,12 @@ class TLxNameParser : public TLxBaseParser {
   void AddCouplePartner();
   // Words of the title (a phrase or one word) that starts at word i; 0 for none.
   int TitleAt(int i);
+  // The title entry of a prefix (for its gender); a title with the place
+  // after OF (DUKE OF YORK) is its title. Null for none.
+  const TLxNameIndex::Entry* TitleOfPrefix(std::string_view prefix) const;
+  // Words of a title written with a hyphen inside (VICE-ADMIRAL) that starts
+  // at word i; 0 for none.
+  int HyphenatedTitleAt(int i);
   // Words of the longest phrase of context c that starts (ends) at word i; 0 for none.
   int PhraseFrom(int i, std::uint8_t c);
   int PhraseTo(int i, std::uint8_t c);
@@ -262,6 +271,10 @@ class TLxNameParser : public TLxBaseParser {
   };
 
   std::array<TLxNameRec, kMaxNames> names_;
+
+  // The kinds of byte (name_text::LineByte) of the line being parsed, for
+  // the extended steps; a step may blank bytes out, never add them.
+  std::uint8_t line_bytes_ = 0;
   int name_count_ = 1;
 
   // What the raw line shows about word i beyond its letters (extended rules);

@@ -16,25 +16,43 @@ using namespace name_text;
 
 namespace {
 
-// What a byte means to BreakWords: a tab or a slash may break a word; a
-// symbol is no letter of a name (emoji arrive as ?).
-enum : std::uint8_t { kBreaking = 1, kSymbol = 2 };
-// The ASCII bytes of either kind.
-constexpr const char* kBreakingAscii = "\t/?*@$%^|=+<>!#";
-constexpr std::array<std::uint8_t, 256> kBreakClass = [] {
+// The LineByte kinds of each byte.
+constexpr std::array<std::uint8_t, 256> kLineByte = [] {
   std::array<std::uint8_t, 256> t{};
   t['\t'] = kBreaking;
   t['/'] = kBreaking;
-  for (char c : std::string_view(kBreakingAscii).substr(2))
-    t[static_cast<unsigned char>(c)] = kSymbol;
+  for (char c : std::string_view("?*@$%^|=+<>!#")) t[static_cast<unsigned char>(c)] = kSymbol;
+  for (char c : std::string_view(",\"'([\x91\x93")) t[static_cast<unsigned char>(c)] = kMarking;
+  t['.'] = kPeriod;
+  t['-'] = kHyphen;
   // Above 127 every byte but the accented letters and the curly quotes
   // (which may open a nickname) is a symbol.
-  for (int b = 0x80; b < 0x100; ++b)
-    if (!IsAccentedLetter(static_cast<char>(b)) && (b < 0x91 || b > 0x94)) t[b] = kSymbol;
+  for (int b = 0x80; b < 0x100; ++b) {
+    if (IsAccentedLetter(static_cast<char>(b))) {
+      t[b] = kAccented;
+    } else if (b < 0x91 || b > 0x94) {
+      t[b] = kSymbol;
+    }
+  }
   return t;
 }();
 
 }  // namespace
+
+void TLxNameParser::ScanLine() {
+  // One table read per byte, four bytes a round, tells every step below
+  // whether the line holds anything it acts on; most lines hold only
+  // letters and blanks.
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(Input.data());
+  const std::size_t n = std::min<std::size_t>(Input.size(), TLxSource::kMaxText);
+  std::uint8_t seen = 0;
+  std::size_t p = 0;
+  for (; p + 4 <= n; p += 4)
+    seen |= static_cast<std::uint8_t>(kLineByte[bytes[p]] | kLineByte[bytes[p + 1]] |
+                                      kLineByte[bytes[p + 2]] | kLineByte[bytes[p + 3]]);
+  for (; p < n; ++p) seen |= kLineByte[bytes[p]];
+  line_bytes_ = seen;
+}
 
 void TLxNameParser::BreakWords() {
   // Emoji and symbols reach the engine as bytes of no letter (an emoji is
@@ -46,16 +64,9 @@ void TLxNameParser::BreakWords() {
   // words still fits.
   char* const text = Input.data();
   const std::size_t n = std::min<std::size_t>(Input.size(), TLxSource::kMaxText);
-  // Most lines hold none of these bytes: one table read per byte, four
-  // bytes a round, answers for them.
-  const auto* const bytes = reinterpret_cast<const unsigned char*>(text);
-  std::uint8_t seen = 0;
+  if ((line_bytes_ & (kBreaking | kSymbol)) == 0) return;
+  const std::uint8_t seen = line_bytes_;
   std::size_t p = 0;
-  for (; p + 4 <= n; p += 4)
-    seen |= static_cast<std::uint8_t>(kBreakClass[bytes[p]] | kBreakClass[bytes[p + 1]] |
-                                      kBreakClass[bytes[p + 2]] | kBreakClass[bytes[p + 3]]);
-  for (; p < n; ++p) seen |= kBreakClass[bytes[p]];
-  if (seen == 0) return;
   const auto letters = [&](std::size_t from, int step) {
     int count = 0;
     for (auto p = static_cast<std::ptrdiff_t>(from);
@@ -77,7 +88,7 @@ void TLxNameParser::BreakWords() {
     std::size_t end = start;
     bool symbols = true;
     for (; end < n && text[end] != ' '; ++end)
-      symbols = symbols && (kBreakClass[static_cast<unsigned char>(text[end])] & kSymbol) != 0;
+      symbols = symbols && (kLineByte[static_cast<unsigned char>(text[end])] & kSymbol) != 0;
     if (end > start && symbols) std::fill(text + start, text + end, ' ');
     start = end;
   }
@@ -103,16 +114,21 @@ void TLxNameParser::SplitDottedFirstName(bool dotted) {
 void TLxNameParser::MarkWords(bool replaced) {
   static constexpr CharSet kOpeningMarks("\"'([\x91\x93");
   const std::string_view input = std::string_view(Input).substr(0, TLxSource::kMaxText);
-  if (!replaced) {
-    // Most lines hold no comma, period or opening mark, and then no word
-    // gets a mark. The walk below ends at a NUL as this search does.
-    const std::size_t first = std::strcspn(Input.c_str(), ",.\"'([\x91\x93");
-    if (first >= input.size() || Input[first] == '\0') {
-      if (marked_) marks_.fill(0);
-      marked_ = false;
-      quote_marks_ = false;
-      return;
-    }
+  // Most lines hold no comma or opening mark, and no period between two
+  // letters (the dotted initials J.R.); then no word gets a mark, whether or
+  // not a phrase was replaced. DR. SMITH has only a period after a word.
+  const auto dotted = [&input] {
+    for (std::size_t p = input.find('.'); p != std::string_view::npos; p = input.find('.', p + 1))
+      if (p > 0 && p + 1 < input.size() && IsLatinLetter(input[p - 1]) &&
+          IsLatinLetter(input[p + 1]))
+        return true;
+    return false;
+  };
+  if ((line_bytes_ & kMarking) == 0 && ((line_bytes_ & kPeriod) == 0 || !dotted())) {
+    if (marked_) marks_.fill(0);
+    marked_ = false;
+    quote_marks_ = false;
+    return;
   }
   marks_.fill(0);
   marked_ = true;
@@ -460,9 +476,52 @@ void TLxNameParser::AddCouplePartner() {
 }
 
 int TLxNameParser::TitleAt(int i) {
-  const int phrase = PhraseFrom(i, kTitle);
-  if (phrase > 0) return phrase;
-  return IsAt(kTitle, i) ? 1 : 0;
+  int n = PhraseFrom(i, kTitle);
+  if (n == 0) n = IsAt(kTitle, i) ? 1 : HyphenatedTitleAt(i);
+  if (n == 0) return 0;
+  // DUKE OF EDINBURGH, BISHOP OF THE ARCTIC: the place or office after OF
+  // (and THE) belongs to the title. Listed phrases (SECRETARY OF STATE) were
+  // read whole above.
+  const int of = i + n;
+  if (of + 1 > Words() || Word(of) != "OF") return n;
+  const int place = Word(of + 1) == "THE" ? of + 2 : of + 1;
+  if (place > Words() || IsConjunction(Word(place))) return n;
+  return place - i + 1;
+}
+
+const TLxNameIndex::Entry* TLxNameParser::TitleOfPrefix(std::string_view prefix) const {
+  prefix = TrimBlanksAtEnds(prefix);
+  if (prefix.empty()) return nullptr;
+  // LORD OF THE ISLES is a LORD.
+  const std::size_t of = prefix.find(" OF ");
+  const TLxNameIndex::Entry* e = Find(prefix);
+  if ((e == nullptr || (e->contexts & kTitle) == 0) && of != std::string_view::npos)
+    e = Find(prefix.substr(0, of));
+  return e;
+}
+
+int TLxNameParser::HyphenatedTitleAt(int i) {
+  // LIEUTENANT-COLONEL, VICE-ADMIRAL, US MAGISTRATE-JUDGE: a title written
+  // with a hyphen between its words is the title phrase. Only a word that
+  // opens a title or a title phrase can open one.
+  if ((line_bytes_ & kHyphen) == 0) return 0;
+  const std::string_view first = Word(i);
+  const TLxNameIndex::Entry* head = Find(first.substr(0, first.find('-')));
+  if (head == nullptr || (head->phraseFrom == 0 && (head->contexts & kTitle) == 0)) return 0;
+  for (int n = std::min(3, Words() - i + 1); n >= 1; --n) {
+    Str255 text = JoinWords(i, n);
+    bool hyphen = false;
+    for (char& c : text) {
+      if (c == '-') {
+        c = ' ';
+        hyphen = true;
+      }
+    }
+    if (!hyphen) continue;
+    const TLxNameIndex::Entry* e = WordIndex->Find(text);
+    if (e != nullptr && (e->contexts & kTitle) != 0) return n;
+  }
+  return 0;
 }
 
 int TLxNameParser::PhraseFrom(int i, std::uint8_t c) {

@@ -512,8 +512,7 @@ void TLxNameParser::GenderByPrefixRule(TLxNameRec& rec) {
     rec.Gender = 'M';
   } else if (rec.Prefix == "MS") {
     rec.Gender = 'F';
-  } else if (const TLxNameIndex::Entry* t =
-                 Extended() ? Find(TrimBlanksAtEnds(rec.Prefix)) : nullptr;
+  } else if (const TLxNameIndex::Entry* t = Extended() ? TitleOfPrefix(rec.Prefix) : nullptr;
              t != nullptr && (t->contexts & kTitle) && t->titleGender != 0) {
     // Extended: the gender a one-title prefix implies (MRS, SISTER, LORD).
     rec.Gender = t->titleGender == TLxNameIndex::kMale ? 'M' : 'F';

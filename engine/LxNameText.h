@@ -11,6 +11,19 @@
 
 namespace lx::name_text {
 
+// The kinds of byte the extended steps act on: a tab or a slash may break a
+// word, a symbol is no letter of a name, a comma or an opening mark gives a
+// word a mark and so may a period (dotted initials), an accented letter may
+// fold in a look-up, a hyphen may join the words of a title.
+enum LineByte : std::uint8_t {
+  kBreaking = 1,
+  kSymbol = 2,
+  kMarking = 4,
+  kAccented = 8,
+  kPeriod = 16,
+  kHyphen = 32
+};
+
 // Parts are joined with blanks, so only blanks need trimming at either end.
 inline std::string_view TrimBlanksAtEnds(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);

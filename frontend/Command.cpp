@@ -8,6 +8,7 @@
 #include "Dictionary.h"
 #include "KindJob.h"
 #include "LxEscape.h"
+#include "NameTrace.h"
 
 namespace lxfront {
 
@@ -47,6 +48,20 @@ int RunCommand(Kind kind, const std::string& dictionary, const Settings& setting
         << ": --fields selects columns of csv, tsv and table output; JSON lines have one fixed "
            "shape (docs/OUTPUT.md)\n";
     return kExitUsage;
+  }
+  if (c.explain) {
+    if (std::string why = ExplainRefusal(kind, "--explain"); !why.empty()) {
+      err << program << ": " << why << "\n";
+      return kExitUsage;
+    }
+    // A trace is a list of objects per record: CSV, TSV and table cells would
+    // hold it only as JSON text, which no one reads there.
+    if (run.format != OutputFormat::Jsonl) {
+      err << program
+          << ": --explain writes a \"trace\" member of JSON lines: give --format jsonl (or an "
+             "output named .jsonl)\n";
+      return kExitUsage;
+    }
   }
   const std::string d = c.delimiter == "\\t" || c.delimiter == "tab" ? "\t" : c.delimiter;
   if (d.size() != 1 || d == "\"" || d == "\n" || d == "\r") {

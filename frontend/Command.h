@@ -18,7 +18,9 @@ struct CommandOptions {
   std::string fields;            // comma list
   std::string delimiter = ",";   // one character, "\t" or "tab"
   bool allowDamaged = false;     // parse with a damaged dictionary's whole records
-  bool explain = false;          // names, JSON lines: each word's look-up and placing ("trace")
+  // Each word's look-up and placing ("trace"): refused (exit status 2) for a
+  // kind without a trace and for output other than JSON lines.
+  bool explain = false;
 };
 
 // Runs kind over the inputs with settings and the dictionary at path; returns

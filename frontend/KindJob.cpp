@@ -1,10 +1,13 @@
 #include "KindJob.h"
 
 #include <algorithm>
+#include <charconv>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "LxUtils.h"
+#include "NameTrace.h"
 #include "ParserSet.h"
 
 namespace lxfront {
@@ -19,7 +22,7 @@ class KindJob : public ParseJob {
           bool explain)
       : kind_(kind),
         set_(dict, settings, std::span<const Kind>(&kind_, 1), loaded ? &loaded->set_ : nullptr),
-        explain_(explain && kind == Kind::Name) {
+        explain_(explain && Explains(kind)) {
     if (explain_) set_.Slots().name->Trace = &trace_;
     for (const Column& c : set_.Columns(kind))
       json_.push_back(c.json == JsonType::Boolean ? kJsonBool
@@ -118,28 +121,46 @@ class KindJob : public ParseJob {
   }
 
   // --explain: each word of the cleaned line with the look-up that matched it
-  // and the field, name and rule that placed it.
+  // and the field, name and rule that placed it, as the trace's table has them.
   void TraceJson(JsonObject& json) {
-    static const JsonKey kTrace("trace"), kWord("word"), kKey("key"), kPhrase("phrase"),
-        kField("field"), kName("name"), kRule("rule");
+    static const JsonKey kTrace(kTraceName);
+    static const std::vector<JsonKey> kKeys = [] {
+      std::vector<JsonKey> keys;
+      for (const TraceMember& m : NameTraceMembers()) keys.emplace_back(m.name);
+      return keys;
+    }();
+    const std::span<const TraceMember> members = NameTraceMembers();
     json.BeginArray(kTrace);
     for (int i = 0; i < trace_.Count(); ++i) {
-      const lx::TLxNameTraceWord& t = trace_.Word(i);
+      const lx::TLxNameTraceWord& w = trace_.Word(i);
       json.BeginObject();
-      json.Text(kWord, t.Word.view());
-      contexts_ = "[";
-      for (int c = 0; c < t.ContextCount; ++c)
-        contexts_ += (c ? "," : "") + std::to_string(t.Contexts[static_cast<std::size_t>(c)]);
-      contexts_ += ']';
-      json.Raw("contexts", contexts_);
-      json.Text(kKey, t.Key.view());
-      json.Text(kPhrase, t.Phrase.view());
-      json.Text(kField, t.Field);
-      json.Number(kName, t.Record);
-      json.Text(kRule, t.Rule);
+      for (std::size_t m = 0; m < members.size(); ++m) {
+        switch (members[m].type) {
+          case TraceType::Text:
+            json.Text(kKeys[m], members[m].text(w));
+            break;
+          case TraceType::Number:
+            json.Number(kKeys[m], members[m].number(w));
+            break;
+          case TraceType::Numbers:
+            json.Raw(kKeys[m], NumbersJson(members[m].numbers(w)));
+            break;
+        }
+      }
       json.EndObject();
     }
     json.EndArray();
+  }
+
+  std::string_view NumbersJson(std::span<const std::int16_t> numbers) {
+    numbers_.assign(1, '[');
+    char digits[8];
+    for (std::int16_t n : numbers) {
+      if (numbers_.size() > 1) numbers_ += ',';
+      numbers_.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+    }
+    numbers_ += ']';
+    return numbers_;
   }
 
   enum : std::uint8_t { kJsonText, kJsonBlankIsEmpty, kJsonBool };
@@ -147,7 +168,7 @@ class KindJob : public ParseJob {
   ParserSet set_;
   bool explain_ = false;
   lx::TLxNameTrace trace_;
-  std::string contexts_;
+  std::string numbers_;
   std::vector<std::uint8_t> json_;  // how each column is written in JSON
   std::vector<std::string_view> fields_;
 };

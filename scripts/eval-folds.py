@@ -2,7 +2,7 @@
 """Cross-validated accuracy of lx over labelled samples split into five fixed folds.
 
     python3 scripts/eval-folds.py --scorer DIR/score.py --lx NEW [--base OLD] [--origins FILE]
-                                  [--data DIR] [--kind KIND ...] [--json]
+                                  [--data DIR ...] [--kind KIND ...] [--json]
 
 Each labelled case falls into one of five folds by a hash of its input, so a fold holds the same
 lines on every run and on every machine. For each kind the script prints exact-all over the whole
@@ -14,6 +14,9 @@ one of them is the rule's own fold. The cross-validated score counts each fold w
 only where the fold did not prompt it, and with the base binary where it did: a rule that helps
 only the lines that inspired it adds nothing to that score. Every rule's effect on the folds that
 did not prompt it is printed beside it.
+
+--data may be given more than once (the samples beside the scorer and tests/eval, say): the cases
+of KIND.jsonl in every folder that has one are measured as one set, each line in its fixed fold.
 """
 
 import argparse
@@ -66,6 +69,18 @@ def read_origins(path):
                 sys.exit(f'eval-folds.py: {path}:{n}: want rule<TAB>kind<TAB>input')
             origins[parts[0]][parts[1]].add(parts[2])
     return origins
+
+
+def read_cases(folders, kind):
+    """The cases of KIND.jsonl in each folder that has one, in the order given; multi-line inputs,
+    which the scorer skips, are left out."""
+    cases = []
+    for folder in folders:
+        path = os.path.join(folder, kind + '.jsonl')
+        if os.path.exists(path):
+            with open(path, encoding='utf-8') as f:
+                cases += [json.loads(line) for line in f if line.strip()]
+    return [c for c in cases if '\n' not in c['input'] and '\r' not in c['input']]
 
 
 def share(flags, folds, which):
@@ -128,18 +143,18 @@ def main():
     ap.add_argument('--lx', required=True, help='the lx to measure')
     ap.add_argument('--base', help='an lx without the change, to measure the change fold by fold')
     ap.add_argument('--origins', help='TSV of rule, kind, input: the lines that prompted each rule')
-    ap.add_argument('--data', help="folder of KIND.jsonl (default: the scorer's folder)")
+    ap.add_argument('--data', action='append',
+                    help="folder of KIND.jsonl, may be repeated (default: the scorer's folder)")
     ap.add_argument('--kind', action='append', choices=KINDS, help='kinds to measure (default: all)')
     ap.add_argument('--json', action='store_true', help='print one JSON object per kind')
     args = ap.parse_args()
     scorer = load_scorer(args.scorer)
-    data = args.data or os.path.dirname(os.path.abspath(args.scorer))
+    folders = args.data or [os.path.dirname(os.path.abspath(args.scorer))]
     origins = read_origins(args.origins) if args.origins else None
     for kind in args.kind or KINDS:
-        path = os.path.join(data, kind + '.jsonl')
-        with open(path, encoding='utf-8') as f:
-            cases = [json.loads(line) for line in f if line.strip()]
-        cases = [c for c in cases if '\n' not in c['input'] and '\r' not in c['input']]
+        cases = read_cases(folders, kind)
+        if not cases:
+            continue
         r = report_kind(scorer, kind, cases, args, origins)
         if args.json:
             print(json.dumps(r))

@@ -575,6 +575,46 @@ TITLE_PHRASES = [
 ]
 
 
+# The usual abbreviations of the words of titles, as forms of address,
+# rank tables (US DoD, Canadian Forces) and court listings write them (Mag.
+# Judge, Rt. Hon., Lt.-Col.). A title phrase is also entered with any of its
+# words written so (RIGHT HON, MAG JUDGE, LT COLONEL): only as a whole
+# phrase, so no single word changes its meaning.
+TITLE_WORD_ABBREVIATIONS = {
+    "RIGHT": ["RT"], "HONOURABLE": ["HON"], "HONORABLE": ["HON"], "REVEREND": ["REV", "REVD"],
+    "MAGISTRATE": ["MAG"], "DISTRICT": ["DIST"], "BANKRUPTCY": ["BANKR"], "CIRCUIT": ["CIR"],
+    "ASSOCIATE": ["ASSOC"], "LIEUTENANT": ["LT"], "GENERAL": ["GEN"], "COLONEL": ["COL"],
+    "COMMANDER": ["CDR"], "SERGEANT": ["SGT"], "ADMIRAL": ["ADM"], "CAPTAIN": ["CAPT"],
+    "MAJOR": ["MAJ"], "CORPORAL": ["CPL"], "PRIVATE": ["PVT"], "GOVERNOR": ["GOV"],
+    "PRESIDENT": ["PRES"], "SECRETARY": ["SECY"], "SENATOR": ["SEN"],
+    "REPRESENTATIVE": ["REP"], "PROFESSOR": ["PROF"], "MONSIGNOR": ["MSGR"],
+    "DEPUTY": ["DEP"], "ASSISTANT": ["ASST"], "BRIGADIER": ["BRIG"], "SUPERINTENDENT": ["SUPT"],
+    "ADMINISTRATIVE": ["ADMIN"], "CHIEF": ["CH"],
+}
+
+
+def abbreviated_titles(entries):
+    """Each title phrase with its words written short, as new phrases with
+    the phrase's own standard form; one already entered is not repeated."""
+    known = {e.source for e in entries}
+    added = []
+    for e in entries:
+        words = e.source.split()
+        if len(words) < 2:
+            continue
+        forms = [[w] + TITLE_WORD_ABBREVIATIONS.get(w, []) for w in words]
+        variants = [[]]
+        for choice in forms:
+            variants = [v + [w] for v in variants for w in choice]
+        for v in variants:
+            text = " ".join(v)
+            if text in known or len(text) > MAX_TEXT:
+                continue
+            known.add(text)
+            added.append(Entry(text, e.target, False, clip(f"{e.comments}, abbreviated")))
+    return added
+
+
 def name_titles(ref_dir, report):
     """1001 np.srch.prefix: title -> its standard key (MISTER -> MR)."""
     counts = given_name_totals(ref_dir)
@@ -623,7 +663,7 @@ def name_titles(ref_dir, report):
         note = r["category"] + (f" {r['gender']}" if r["gender"] else "")
         entries.append(Entry(title, r["standard"], False,
                              f"{note}, {r['source']}" + (", phrase" if " " in title else "")))
-    return entries
+    return entries + abbreviated_titles(entries)
 
 
 def name_suffixes(ref_dir, report):

@@ -31,9 +31,14 @@ KINDS = {"name": "names", "address": "addresses", "city": "cities",
 
 
 def _as_dict(self):
-    """The fields by name, as lx writes them (a name result's names as dicts too)."""
-    return {field: [name.as_dict() for name in value] if field == "names" else value
-            for field, value in zip(self.__match_args__, self)}
+    """The fields by name, as lx writes them (a name result's names as dicts too, and its
+    trace when it was explained)."""
+    fields = {field: [name.as_dict() for name in value] if field == "names" else value
+              for field, value in zip(self.__match_args__, self)}
+    trace = getattr(self, "trace", None)
+    if trace is not None:
+        fields["trace"] = trace
+    return fields
 
 
 for _type in (NameRecord, NameResult, AddressResult, CityResult, CanadianCityResult, CaseResult):
@@ -57,7 +62,10 @@ class Parser(_lexorin.Core):
     Single calls (name, address, city, canadian_city, case) take a str and raise TypeError
     for anything else. Batch calls (names, addresses, cities, canadian_cities, cases) take
     any iterable, parse with Python's lock released and return a list; an item that is no
-    str gives an empty result whose flags hold "not_text".
+    str gives an empty result whose flags hold "not_text". name and names take
+    explain=True: each NameResult's trace then lists every word of the cleaned line with
+    the dictionary look-up that matched it and the field, name and rule that placed it,
+    as ``lx name --explain`` writes it (None without explain).
 
     A Parser may be shared between threads: its calls are serialised (use one per thread
     to parse in parallel). It pickles by its dictionary and options, so it can travel to
@@ -71,12 +79,21 @@ class Parser(_lexorin.Core):
         path = DEFAULT_DICTIONARY if dictionary is None else self._given_dictionary
         super().__init__(path, rules, options)
 
-    def parse(self, kind, text):
-        """One line of a kind named as lx's commands: "name", "address", "city", ..."""
+    def parse(self, kind, text, *, explain=False):
+        """One line of a kind named as lx's commands: "name", "address", "city", ...
+        explain=True (names only; ValueError for another kind): the result's trace holds
+        each word's look-up and placing."""
+        if explain:
+            _lexorin.check_explain(kind)
+            return getattr(self, _ONE[kind])(text, explain=True)
         return getattr(self, _ONE[kind])(text)
 
-    def parse_many(self, kind, texts):
-        """Many lines of a kind named as lx's commands; a list of results."""
+    def parse_many(self, kind, texts, *, explain=False):
+        """Many lines of a kind named as lx's commands; a list of results. explain as for
+        parse."""
+        if explain:
+            _lexorin.check_explain(kind)
+            return getattr(self, KINDS[kind])(texts, explain=True)
         return getattr(self, KINDS[kind])(texts)
 
     def __reduce__(self):

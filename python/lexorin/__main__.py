@@ -9,7 +9,7 @@ import argparse
 import sys
 
 from . import DEFAULT_DICTIONARY, KINDS, _lexorin
-from ._lexorin import OPTIONS, PRESETS
+from ._lexorin import EXPLAIN_KINDS, OPTIONS, PRESETS
 
 _HELP = {"name": "Parse personal and business name lines.",
          "address": "Parse street-address lines.",
@@ -63,6 +63,11 @@ def _arguments():
         sub.add_argument("--stats-json", help="write that summary as JSON to FILE")
         sub.add_argument("--strict", action="store_true",
                          help="apply only the library's strict rules")
+        # Every kind takes it, so that one without a trace refuses it as lx does.
+        sub.add_argument("--explain", action="store_true",
+                         help="JSON lines: a \"trace\" member with each word's dictionary "
+                              "look-up and the field and rule that placed it"
+                         if kind in EXPLAIN_KINDS else argparse.SUPPRESS)
         presets = [name for name, (preset_kind, *_) in PRESETS.items() if preset_kind == kind]
         if presets:
             sub.add_argument("--preset",
@@ -83,7 +88,7 @@ def _arguments():
 
 _RUN = ("files", "output", "format", "input", "column", "no_header", "delimiter", "prefix",
         "drop_input", "fields", "allow_damaged", "threads", "on_error", "rejects",
-        "quiet", "stats", "stats_json")
+        "quiet", "stats", "stats_json", "explain")
 
 
 def main(argv=None):

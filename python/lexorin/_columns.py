@@ -11,8 +11,9 @@ __all__ = ["NAME_FIELDS", "columns", "row"]
 _NO_NAME = ("", "", "", "", "", "", "", "U", 9, "nrUnknown", "", "", "")
 
 
-def row(kind, result, all_names=False):
-    """A result as a tuple in the order of columns(kind, all_names); flags a blank apart."""
+def row(kind, result, all_names=False, explain=False):
+    """A result as a tuple in the order of columns(kind, all_names, explain); flags a blank
+    apart, then with explain the trace as it is (a list of dicts)."""
     if kind != "name":
         return result[:-1] + (" ".join(result[-1]),)
     names = result.names
@@ -20,4 +21,5 @@ def row(kind, result, all_names=False):
     if all_names:
         for n in range(1, 5):
             values += names[n] if n < len(names) else _NO_NAME
-    return values + (" ".join(result.flags),)
+    values += (" ".join(result.flags),)
+    return values + (result.trace,) if explain else values

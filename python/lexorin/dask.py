@@ -23,23 +23,25 @@ __all__ = ["parse"]
 _local = threading.local()
 
 
-def parse(ddf, column, kind, *, dictionary=None, rules="extended", prefix="", **options):
+def parse(ddf, column, kind, *, dictionary=None, rules="extended", prefix="", explain=False,
+          **options):
     """Returns ddf with the parsed columns of its column `column` added (see
-    lexorin.pandas.parse for the columns; prefix is put before their names). Options are
-    lx's flags as keywords; they, the kind and the column are checked here, before any
-    worker sees them (ValueError).
+    lexorin.pandas.parse for the columns; prefix is put before their names; explain=True
+    adds names' "trace" column). Options are lx's flags as keywords; they, the kind, explain
+    and the column are checked here, before any worker sees them (ValueError).
     """
     _lexorin.check_options(rules, options)
-    _lexorin.columns(kind)  # a kind that is none raises here, not on a worker
+    # A kind that is none, or explain for a kind without a trace, raises here, not on a worker.
+    _lexorin.columns(kind, explain=explain)
     if column not in ddf.columns:
         have = ", ".join(repr(c) for c in ddf.columns)
         raise ValueError(f"no column {column!r} to parse (the frame has: {have})")
     all_names = options.get("all_names", False)
-    columns = _lxpandas.empty(kind, all_names, prefix)
+    columns = _lxpandas.empty(kind, all_names, prefix, explain)
     columns.index = ddf._meta.index
     meta = ddf._meta.assign(**columns)
     config = (dictionary, rules, tuple(sorted(options.items())))
-    return ddf.map_partitions(_parse_partition, column, kind, config, prefix, meta=meta)
+    return ddf.map_partitions(_parse_partition, column, kind, config, prefix, explain, meta=meta)
 
 
 def _parser(config):
@@ -54,6 +56,7 @@ def _parser(config):
     return parser
 
 
-def _parse_partition(frame, column, kind, config, prefix):
-    parsed = _lxpandas.parse(frame[column], kind, parser=_parser(config), prefix=prefix)
+def _parse_partition(frame, column, kind, config, prefix, explain):
+    parsed = _lxpandas.parse(frame[column], kind, parser=_parser(config), prefix=prefix,
+                             explain=explain)
     return frame.assign(**parsed)

@@ -5,4 +5,5 @@ import dask.dataframe as dd
 from . import Kind
 
 def parse(ddf: dd.DataFrame, column: str, kind: Kind, *, dictionary: Optional[str] = ...,
-          rules: str = ..., prefix: str = ..., **options: object) -> dd.DataFrame: ...
+          rules: str = ..., prefix: str = ..., explain: bool = ...,
+          **options: object) -> dd.DataFrame: ...

@@ -22,6 +22,7 @@
 #include "Kinds.h"
 #include "LxFile.h"
 #include "LxTypes.h"
+#include "NameTrace.h"
 #include "Parsers.h"
 #include "Records.h"
 #include "Text.h"
@@ -129,7 +130,7 @@ class Core {
     parsers_ = std::make_unique<Parsers>(dictionary_, settings);
   }
 
-  py::object One(Kind kind, py::handle text) {
+  py::object One(Kind kind, py::handle text, bool explain = false) {
     if (!PyUnicode_Check(text.ptr()))
       throw py::type_error(std::string("expected str, not ") + Py_TYPE(text.ptr())->tp_name);
     std::unique_lock<std::mutex> lock = Lock();
@@ -137,14 +138,14 @@ class Core {
     Utf8Of(text.ptr(), utf8, scratch_);
     const std::uint8_t flags = ToEngineText(utf8, engineText_);
     buffer_.Clear();
-    parsers_->Parse(kind, engineText_, flags, buffer_);
+    parsers_->Parse(kind, engineText_, flags, buffer_, explain);
     ResultReader reader(buffer_.View());
-    PyObject* result = BuildResult(kind, reader);
+    PyObject* result = BuildResult(kind, reader, explain);
     if (!result) throw py::error_already_set();
     return py::reinterpret_steal<py::object>(result);
   }
 
-  py::list Many(Kind kind, py::handle texts) {
+  py::list Many(Kind kind, py::handle texts, bool explain = false) {
     struct Item {
       std::size_t offset, size;
       bool text;
@@ -182,12 +183,12 @@ class Core {
           std::uint8_t flags = kFlagNotText;
           engineText.clear();
           if (i.text) flags = ToEngineText(all.substr(i.offset, i.size), engineText);
-          parsers_->Parse(kind, engineText, flags, results);
+          parsers_->Parse(kind, engineText, flags, results, explain);
         }
       }
       ResultReader reader(results.View());
       for (std::size_t n = 0; n < chunk.size(); ++n) {
-        PyObject* result = BuildResult(kind, reader);
+        PyObject* result = BuildResult(kind, reader, explain);
         if (!result) throw py::error_already_set();
         const int appended = PyList_Append(out.ptr(), result);
         Py_DECREF(result);
@@ -245,6 +246,23 @@ class Core {
   ResultBuffer buffer_;
 };
 
+// A kind by lx's command name; ValueError naming the kinds for another text.
+lxfront::Kind KindArgument(const std::string& kind) {
+  const std::optional<lxfront::Kind> k = lxfront::KindByName(kind);
+  if (k) return *k;
+  std::string kinds;
+  for (lxfront::Kind each : lxfront::kKinds)
+    kinds += (kinds.empty() ? "'" : ", '") + std::string(lxfront::KindName(each)) + "'";
+  throw py::value_error("kind must be one of " + kinds + ", not '" + kind + "'");
+}
+
+// explain=True where the kind has no trace: ValueError naming the kinds that have one.
+void CheckExplain(lxfront::Kind kind, bool explain) {
+  if (!explain) return;
+  if (std::string why = lxfront::ExplainRefusal(kind, "explain=True"); !why.empty())
+    throw py::value_error(why);
+}
+
 const char* const kOneDoc[] = {
     "Parses one name line; returns a NameResult.",
     "Parses one street-address line; returns an AddressResult.",
@@ -278,14 +296,27 @@ PYBIND11_MODULE(_lexorin, m) {
            py::arg("rules"), py::arg("options"));
   for (int k = 0; k < lexorin::kKindCount; ++k) {
     const Kind kind = static_cast<Kind>(k);
-    core.def(
-        lexorin::kOneName[k], [kind](Core& c, py::handle text) { return c.One(kind, text); },
-        py::arg("text"), lexorin::kOneDoc[k]);
-    core.def(
-        lexorin::kManyName[k], [kind](Core& c, py::handle texts) { return c.Many(kind, texts); },
-        py::arg("texts"),
+    constexpr const char* kManyDoc =
         "Parses every text of an iterable, with Python's lock released; returns a list of "
-        "results. An item that is no str gives an empty result flagged 'not_text'.");
+        "results. An item that is no str gives an empty result flagged 'not_text'.";
+    if (lxfront::Explains(kind)) {
+      // explain=True: each result's trace holds its words' look-ups and placing.
+      core.def(
+          lexorin::kOneName[k],
+          [kind](Core& c, py::handle text, bool explain) { return c.One(kind, text, explain); },
+          py::arg("text"), py::kw_only(), py::arg("explain") = false, lexorin::kOneDoc[k]);
+      core.def(
+          lexorin::kManyName[k],
+          [kind](Core& c, py::handle texts, bool explain) { return c.Many(kind, texts, explain); },
+          py::arg("texts"), py::kw_only(), py::arg("explain") = false, kManyDoc);
+    } else {
+      core.def(
+          lexorin::kOneName[k], [kind](Core& c, py::handle text) { return c.One(kind, text); },
+          py::arg("text"), lexorin::kOneDoc[k]);
+      core.def(
+          lexorin::kManyName[k], [kind](Core& c, py::handle texts) { return c.Many(kind, texts); },
+          py::arg("texts"), kManyDoc);
+    }
     core.def((std::string("_engine_seconds_") + lexorin::kOneName[k]).c_str(),
              [kind](Core& c, const py::list& texts) { return c.EngineSeconds(kind, texts); },
              py::arg("texts"));
@@ -365,6 +396,7 @@ PYBIND11_MODULE(_lexorin, m) {
         flag("quiet", c.run.quiet);
         flag("stats", c.run.stats);
         flag("allow_damaged", c.allowDamaged);
+        flag("explain", c.explain);
         if (given.contains("threads") && !given["threads"].is_none())
           c.run.threads = given["threads"].cast<int>();
         py::gil_scoped_release release;
@@ -376,21 +408,33 @@ PYBIND11_MODULE(_lexorin, m) {
 
   m.def(
       "columns",
-      [](const std::string& kind, bool allNames) {
-        const std::optional<lxfront::Kind> k = lxfront::KindByName(kind);
-        if (!k) {
-          std::string kinds;
-          for (lxfront::Kind each : lxfront::kKinds)
-            kinds += (kinds.empty() ? "'" : ", '") + std::string(lxfront::KindName(each)) + "'";
-          throw py::value_error("kind must be one of " + kinds + ", not '" + kind + "'");
-        }
+      [](const std::string& kind, bool allNames, bool explain) {
+        const lxfront::Kind k = lexorin::KindArgument(kind);
+        lexorin::CheckExplain(k, explain);
         py::list names;
-        for (const lxfront::Column& c : lxfront::Columns(*k, allNames)) names.append(c.name);
+        for (const lxfront::Column& c : lxfront::Columns(k, allNames)) names.append(c.name);
         names.append("flags");
+        if (explain) names.append(std::string(lxfront::kTraceName));
         return names;
       },
-      py::arg("kind"), py::arg("all_names") = false,
-      "The parsed columns of a kind as lx writes them, in order, \"flags\" last.");
+      py::arg("kind"), py::arg("all_names") = false, py::arg("explain") = false,
+      "The parsed columns of a kind as lx writes them, in order, \"flags\" last; with explain "
+      "\"trace\" after it (ValueError for a kind without a trace).");
+  m.def(
+      "check_explain",
+      [](const std::string& kind, bool explain) {
+        lexorin::CheckExplain(lexorin::KindArgument(kind), explain);
+      },
+      py::arg("kind"), py::arg("explain") = true,
+      "Raises ValueError for explain=True with a kind that has no trace, or an unknown kind.");
+  py::tuple traceMembers(lxfront::NameTraceMembers().size());
+  for (std::size_t i = 0; i < lxfront::NameTraceMembers().size(); ++i)
+    traceMembers[i] = py::str(std::string(lxfront::NameTraceMembers()[i].name));
+  m.attr("TRACE_MEMBERS") = traceMembers;
+  py::list explainKinds;
+  for (lxfront::Kind k : lxfront::kKinds)
+    if (lxfront::Explains(k)) explainKinds.append(std::string(lxfront::KindName(k)));
+  m.attr("EXPLAIN_KINDS") = py::tuple(explainKinds);
   py::tuple nameFields(lxfront::kNameFieldCount);
   for (std::size_t i = 0; i < lxfront::kNameFieldCount; ++i)
     nameFields[i] = py::str(std::string(lxfront::kNameFields[i]));

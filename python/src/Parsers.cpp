@@ -1,18 +1,31 @@
 #include "Parsers.h"
 
 #include <algorithm>
+#include <span>
+
+#include "NameTrace.h"
 
 namespace lexorin {
 
 Parsers::Parsers(const std::string& dictionary, const lxfront::Settings& settings)
     : set_(dictionary, settings) {}
 
-void Parsers::Parse(Kind kind, std::string_view text, std::uint8_t flags, ResultBuffer& out) {
+void Parsers::Parse(Kind kind, std::string_view text, std::uint8_t flags, ResultBuffer& out,
+                    bool explain) {
+  // The trace is attached for this parse only: a parse without one pays the
+  // engine's one pointer test.
+  lx::TLxNameParser* const name = explain ? set_.Slots().name : nullptr;
+  if (name) name->Trace = &trace_;
   const std::vector<std::string_view>& values = set_.Parse(kind, text);
+  if (name) name->Trace = nullptr;
   set_.FindFlags(kind);
   out.Byte(flags);
   WriteRecordFlags(kind, out);
-  if (kind == Kind::Name) return WriteName(values, out);
+  if (kind == Kind::Name) {
+    WriteName(values, out);
+    if (name) WriteTrace(out);
+    return;
+  }
   const std::vector<lxfront::Column>& columns = set_.Columns(kind);
   for (std::size_t i = 0; i < values.size(); ++i) {
     const lxfront::Column& c = columns[i];
@@ -64,6 +77,32 @@ void Parsers::WriteName(const std::vector<std::string_view>& values, ResultBuffe
       out.Text(fields_[f]);
   }
   out.Text(values[lxfront::kNameFieldCount + 1]);
+}
+
+// The word count, then per word its members in the trace table's order: a
+// text, a number as a size, numbers as their count and each as a size.
+void Parsers::WriteTrace(ResultBuffer& out) {
+  const std::span<const lxfront::TraceMember> members = lxfront::NameTraceMembers();
+  out.Size(static_cast<std::size_t>(trace_.Count()));
+  for (int i = 0; i < trace_.Count(); ++i) {
+    const lx::TLxNameTraceWord& w = trace_.Word(i);
+    for (const lxfront::TraceMember& m : members) {
+      switch (m.type) {
+        case lxfront::TraceType::Text:
+          out.Text(m.text(w));
+          break;
+        case lxfront::TraceType::Number:
+          out.Size(static_cast<std::size_t>(m.number(w)));
+          break;
+        case lxfront::TraceType::Numbers: {
+          const std::span<const std::int16_t> numbers = m.numbers(w);
+          out.Size(numbers.size());
+          for (std::int16_t n : numbers) out.Size(static_cast<std::size_t>(n));
+          break;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace lexorin

@@ -26,18 +26,22 @@ class Parsers {
   Parsers(const std::string& dictionary, const lxfront::Settings& settings);
 
   // Parses one line of engine text and appends its result to out: the text
-  // flags given, the flags of what the parse left out, then the fields.
-  void Parse(Kind kind, std::string_view text, std::uint8_t flags, ResultBuffer& out);
+  // flags given, the flags of what the parse left out, then the fields, then
+  // with explain (names only) the trace.
+  void Parse(Kind kind, std::string_view text, std::uint8_t flags, ResultBuffer& out,
+             bool explain = false);
   // Only the engine's parse, for measuring what the Python layer adds.
   void ParseOnly(Kind kind, std::string_view text) { set_.ParseOnly(kind, text); }
 
  private:
   void WriteRecordFlags(Kind kind, ResultBuffer& out);
   void WriteName(const std::vector<std::string_view>& values, ResultBuffer& out);
+  void WriteTrace(ResultBuffer& out);
 
   lxfront::ParserSet set_;
   std::vector<std::string_view> fields_;
   std::string flag_;
+  lx::TLxNameTrace trace_;  // attached to the name parser for an explained parse only
 };
 
 }  // namespace lexorin

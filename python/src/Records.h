@@ -4,7 +4,9 @@
 //
 // NameRecord is one parsed name; NameResult, AddressResult, CityResult,
 // CanadianCityResult and CaseResult are one line's result of each kind, their
-// fields named as lx names its output, with the line's flags last.
+// fields named as lx names its output, with the line's flags last. A
+// NameResult's trace is an attribute beyond its items: None, or with explain
+// the words' look-ups and placing, as lx's JSON lines have them.
 #pragma once
 
 #include <Python.h>
@@ -18,6 +20,7 @@ namespace lexorin {
 bool AddResultTypes(PyObject* module);
 
 // The next result of reader as a new object, or null with a Python error set.
-PyObject* BuildResult(Kind kind, ResultReader& reader);
+// explain: a name result written with its trace (Parsers::Parse).
+PyObject* BuildResult(Kind kind, ResultReader& reader, bool explain = false);
 
 }  // namespace lexorin

@@ -555,6 +555,11 @@ std::vector<lxtest::FixtureEntry> ExtendedEntries() {
       {lx::ctxProfTitles, "PH D", "PH D"},
       {lx::ctxProfTitles, "OTR/L", "OTR/L"},
       {lx::ctxPrefix, "SPEAKER OF THE HOUSE", "SPEAKER OF THE HOUSE"},
+      {lx::ctxPrefix, "LIEUTENANT COLONEL", "LIEUTENANT COLONEL"},
+      {lx::ctxPrefix, "MAG JUDGE", "MAGISTRATE JUDGE"},
+      {lx::ctxPrefix, "US MAGISTRATE JUDGE", "US MAGISTRATE JUDGE"},
+      {lx::ctxPrefix, "LORD", "LORD", 0, "NOBILITY M"},
+      {lx::ctxGenders, "ANNE", "2"},
   };
   entries.insert(entries.end(), more.begin(), more.end());
   return entries;
@@ -735,6 +740,34 @@ TEST_F(ExtendedNameRulesTest, PhrasesAreReadWhole) {
       // Risk: a word of a phrase alone is what it is alone.
       {kNatural, "JOHN EXCELLENCY SMITH", "nrName M1 first=JOHN last=EXCELLENCY",
        "nrName M1 first=JOHN middle=EXCELLENCY last=SMITH"},
+  });
+}
+
+TEST_F(ExtendedNameRulesTest, TitlesWithAHyphenOrThePlaceAfterOf) {
+  Check({
+      {kNatural, "LIEUTENANT-COLONEL JOHN SMITH",
+       "nrName M9 first=LIEUTENANT-COLONEL middle=JOHN last=SMITH",
+       "nrName M1 prefix=LIEUTENANT-COLONEL first=JOHN last=SMITH"},
+      {kNatural, "MAG-JUDGE MARY A SMITH", "nrName F9 first=MAG-JUDGE middle=MARY A last=SMITH",
+       "nrName F2 prefix=MAG-JUDGE first=MARY middle=A last=SMITH"},
+      {kNatural, "US MAGISTRATE-JUDGE MARY SMITH", "nrName U9 first=US last=MAGISTRATE-JUDGE",
+       "nrName F2 prefix=US MAGISTRATE-JUDGE first=MARY last=SMITH"},
+      {kNatural, "LORD OF THE ISLES JOHN SMITH", "nrName U9 prefix=LORD first=OF last=THE",
+       "nrName M1 prefix=LORD OF THE ISLES first=JOHN last=SMITH"},
+      {kNatural, "LORD OF ARRAN", "nrName U9 prefix=LORD first=OF last=ARRAN",
+       "nrNameLast M9 prefix=LORD OF ARRAN"},
+      {kNatural, "SPEAKER OF THE HOUSE JOHN SMITH", "nrName U9 first=SPEAKER last=OF",
+       "nrName M1 prefix=SPEAKER OF THE HOUSE first=JOHN last=SMITH"},
+      // Risk: hyphenated names that open no title, a title with nothing
+      // after OF, and OF after a name.
+      {kNatural, "ANNE-MARIE SMITH-JONES", "nrName U9 first=ANNE-MARIE last=SMITH-JONES",
+       "nrName U9 first=ANNE-MARIE last=SMITH-JONES"},
+      {kNatural, "MR JOHN SMITH-JONES", "nrName M1 prefix=MR first=JOHN last=SMITH-JONES",
+       "nrName M1 prefix=MR first=JOHN last=SMITH-JONES"},
+      {kNatural, "LORD OF", "nrNameLast U9 prefix=LORD last=OF",
+       "nrNameLast M9 prefix=LORD last=OF"},
+      {kNatural, "JOHN OF GAUNT", "nrName M1 first=JOHN last=OF",
+       "nrName M1 first=JOHN middle=OF last=GAUNT"},
   });
 }
 

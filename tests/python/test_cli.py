@@ -46,6 +46,10 @@ CASES = [
      ["--format", "jsonl", "in.txt"]),
     ("line-break-in-field", "name", {"in.csv": b"name\n\"Mr John\nSmith\"\n"},
      ["--format", "jsonl", "in.csv"]),
+    ("explain", "name", {"in.csv": NAMES}, ["--explain", "-o", "out.jsonl", "in.csv"]),
+    ("explain-csv", "name", {"in.csv": NAMES}, ["--explain", "in.csv"]),
+    ("explain-address", "address", {"in.txt": b"123 N Main St\n"},
+     ["--explain", "--format", "jsonl", "in.txt"]),
 ]
 
 

@@ -49,6 +49,19 @@ def test_two_worker_processes_give_the_single_process_result(client):
     assert len(client.run(lambda: 1)) == 2
 
 
+def test_explained_names_carry_their_trace_through_the_workers(client):
+    frame = rows(2_000)
+    expected = frame.join(lexorin.pandas.parse(frame["name"], "name", explain=True))
+    parsed = lexorin.dask.parse(dd.from_pandas(frame, npartitions=4), "name", "name",
+                                explain=True)
+    assert list(parsed.columns) == list(expected.columns)
+    assert list(parsed.columns)[-2:] == ["flags", "trace"]
+    assert parsed._meta.dtypes.equals(expected.dtypes)
+    result = parsed.compute(scheduler=client.get)
+    pd.testing.assert_frame_equal(result, expected)
+    assert result["trace"].map(len).gt(0).sum() > 1_900
+
+
 def test_options_kind_and_column_are_checked_before_any_worker_sees_them():
     ddf = dd.from_pandas(rows(10), npartitions=1)
     with pytest.raises(TypeError, match="unexpected keyword argument 'firm'"):
@@ -59,3 +72,5 @@ def test_options_kind_and_column_are_checked_before_any_worker_sees_them():
         lexorin.dask.parse(ddf, "name", "nam")
     with pytest.raises(ValueError, match="no column 'nme' to parse"):
         lexorin.dask.parse(ddf, "nme", "name")
+    with pytest.raises(ValueError, match="explain=True: case has no trace"):
+        lexorin.dask.parse(ddf, "name", "case", explain=True)

@@ -2,6 +2,7 @@
 import math
 import pickle
 import subprocess
+import types
 
 import lexorin
 import pytest
@@ -227,8 +228,14 @@ def test_the_stubs_list_the_layers_columns():
     fields = {c.name: [s.target.id for s in c.body if isinstance(s, ast.AnnAssign)]
               for c in stubs.body if isinstance(c, ast.ClassDef)}
     assert fields["NameRecord"] == list(lexorin._lexorin.NAME_FIELDS)
+    assert fields["TraceWord"] == list(lexorin._lexorin.TRACE_MEMBERS)
     for kind, record in [("address", "AddressResult"), ("city", "CityResult"),
                          ("cancity", "CanadianCityResult"), ("case", "CaseResult")]:
         assert fields[record] == lexorin._lexorin.columns(kind)
-        assert list(getattr(lexorin, record)._fields if hasattr(getattr(lexorin, record), "_fields")
-                    else getattr(lexorin, record).__match_args__) == fields[record]
+    # Every field of every record, the attributes beyond the tuple's items (a name
+    # result's trace) among them.
+    for record in ["NameRecord", "NameResult", "AddressResult", "CityResult",
+                   "CanadianCityResult", "CaseResult"]:
+        members = [name for name, value in vars(getattr(lexorin, record)).items()
+                   if isinstance(value, types.MemberDescriptorType)]
+        assert members == fields[record], record

@@ -35,3 +35,17 @@ def test_origins_are_read_per_rule_and_kind(folds, tmp_path):
     path.write_text("rule a\tnowhere\tJ.B. Hunt\n")
     with pytest.raises(SystemExit, match="want rule"):
         folds.read_origins(str(path))
+
+
+def test_cases_of_several_folders_are_measured_as_one_set(folds, tmp_path):
+    samples, more = tmp_path / "samples", tmp_path / "more"
+    samples.mkdir()
+    more.mkdir()
+    (samples / "names.jsonl").write_text('{"input": "John Smith"}\n\n{"input": "line\\nbreak"}\n')
+    (samples / "street.jsonl").write_text('{"input": "1 Main St"}\n')
+    (more / "names.jsonl").write_text('{"input": "Jane Doe"}\n')
+    folders = [str(samples), str(more)]
+    assert [c["input"] for c in folds.read_cases(folders, "names")] == ["John Smith", "Jane Doe"]
+    # a folder without the kind's file adds nothing; no folder with it gives no cases
+    assert [c["input"] for c in folds.read_cases(folders, "street")] == ["1 Main St"]
+    assert folds.read_cases(folders, "canada") == []

@@ -78,3 +78,18 @@ def test_list_rows_must_have_every_field(importer, tmp_path, monkeypatch):
     monkeypatch.setattr(importer, "LISTS_DIR", str(tmp_path))
     with pytest.raises(SystemExit, match="expected 3 fields"):
         importer.read_list("titles.tsv", importer.Report(), "np.srch.prefix")
+
+
+def test_title_phrases_are_entered_with_their_words_written_short(importer):
+    entries = [importer.Entry("MAGISTRATE JUDGE", "MAGISTRATE JUDGE", False, "LEGAL"),
+               importer.Entry("RIGHT HONOURABLE", "RIGHT HONOURABLE", False, "POLITICAL"),
+               importer.Entry("RT HON", "RT HON", False, "POLITICAL"),
+               importer.Entry("LORD", "LORD", False, "NOBILITY M")]
+    added = importer.abbreviated_titles(entries)
+    # Every mix of full and short words, once; the phrase keeps its standard
+    # form; one-word titles and phrases already entered are left alone.
+    assert sorted((e.source, e.target) for e in added) == [
+        ("MAG JUDGE", "MAGISTRATE JUDGE"),
+        ("RIGHT HON", "RIGHT HONOURABLE"),
+        ("RT HONOURABLE", "RIGHT HONOURABLE"),
+    ]

@@ -141,6 +141,23 @@ TEST(ParseCommandTest, ExplainTracesEveryWordOfANameLine) {
   // Without --explain a record has no trace.
   r = Lx(dir, {"name", "--format", "jsonl"}, "in.txt", "John Smith\n");
   EXPECT_EQ(r.output.find("trace"), std::string::npos) << r.output;
+  // A kind without a trace, and output that cannot hold one, are refused.
+  struct Refused {
+    std::vector<std::string> args;
+    std::string why;
+  };
+  const Refused refused[] = {
+      {{"city", "--explain", "--format", "jsonl"},
+       "lx: --explain: city has no trace (the kinds with one: name)\n"},
+      {{"name", "--explain"}, "lx: --explain writes a \"trace\" member of JSON lines"},
+      {{"name", "--explain", "--format", "table"}, "lx: --explain writes"},
+  };
+  for (const Refused& c : refused) {
+    r = Lx(dir, c.args, "in.txt", "John Smith\n");
+    EXPECT_EQ(r.status, 2) << c.args[0];
+    EXPECT_EQ(r.err.rfind(c.why, 0), 0u) << r.err;
+    EXPECT_EQ(r.output, "<none>");  // no output file made
+  }
 }
 
 TEST(ParseCommandTest, TheDictionaryIsFoundOrClearlyMissing) {

@@ -14,6 +14,7 @@
 #include "LxDict.h"
 #include "LxEscape.h"
 #include "LxUtils.h"
+#include "NameTrace.h"
 #include "ParseRunner.h"
 
 namespace lxtool {
@@ -203,10 +204,13 @@ void AddParseCommands(CLI::App& app, std::function<int()>& action, std::ostream&
     CLI::App* cmd = AddCommon(app, std::string(lxfront::KindName(kind)),
                               std::string(lxfront::KindHelp(kind)), *c);
     AddKindOptions(cmd, kind, *k);
-    if (kind == lxfront::Kind::Name)
-      cmd->add_flag("--explain", c->command.explain,
-                    "JSON lines: a \"trace\" member with each word's dictionary look-up and the "
-                    "field and rule that placed it (docs/OUTPUT.md)");
+    // Every command takes --explain, so that one without a trace refuses it
+    // saying which have one; only those show it in their help.
+    CLI::Option* explain = cmd->add_flag(
+        "--explain", c->command.explain,
+        "JSON lines: a \"trace\" member with each word's dictionary look-up and the field and "
+        "rule that placed it (docs/OUTPUT.md)");
+    if (!lxfront::Explains(kind)) explain->group("");
     OnRun(cmd, kind, c, k, action, out, err);
   }
 }
