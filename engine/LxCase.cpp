@@ -120,8 +120,9 @@ void TLxCaser::MakeLookups(const TLxCaser* loaded) {
 void TLxCaser::SetInput(std::string_view text) {
   kept_ = 0;
   lineFlags_ = kAnyByte;
+  std::string_view line;  // the text the extended rules read
   if (Extended()) {
-    ScanLine(text);
+    line = ScanLine(text);
   } else {
     Input.assign(ProperCase(text).view());
   }
@@ -133,7 +134,7 @@ void TLxCaser::SetInput(std::string_view text) {
        {static_cast<TLxBaseSearch*>(Exceptions.get()), static_cast<TLxBaseSearch*>(LastNames.get()),
         static_cast<TLxBaseSearch*>(MacNames.get()), static_cast<TLxBaseSearch*>(GivenNames.get())})
     if (lookup) lookup->FoldAccents = fold;
-  if (Extended()) DecideByNeighbours(Trim(text).substr(0, TLxSource::kMaxText));
+  if (Extended()) DecideByNeighbours(line);
   Parse();
 }
 
@@ -226,10 +227,19 @@ constexpr std::array<ByteCase, 256> kByteCase = [] {
   }
   return table;
 }();
+// Each byte proper-cased: [1] after a letter, [0] elsewhere.
+constexpr std::array<std::array<char, 256>, 2> kProperCase = [] {
+  std::array<std::array<char, 256>, 2> table{};
+  for (std::size_t b = 0; b < 256; ++b) {
+    table[0][b] = kByteCase[b].first;
+    table[1][b] = kByteCase[b].later;
+  }
+  return table;
+}();
 
 }  // namespace
 
-void TLxCaser::ScanLine(std::string_view text) {
+std::string_view TLxCaser::ScanLine(std::string_view text) {
   // One pass over the line proper-cases it as ProperCaseLatin does, splits it
   // at blanks as the tokenizer will, and notes what each word is made of, so
   // that the rules below look closer only at words that may concern them.
@@ -248,13 +258,14 @@ void TLxCaser::ScanLine(std::string_view text) {
     const std::size_t start = i;
     std::uint16_t flags = 0;
     std::uint16_t again = 0;  // flags met a second time (two capitals)
-    bool after = false;       // the previous character is a letter
+    std::size_t after = 0;    // 1: the previous character is a letter
     for (; i < n && t[i] != ' '; ++i) {
-      const ByteCase& e = kByteCase[static_cast<unsigned char>(t[i])];
-      out[i] = after ? e.later : e.first;
-      after = (e.flags & kLetter) != 0;
-      again |= flags & e.flags;
-      flags |= e.flags;
+      const auto b = static_cast<unsigned char>(t[i]);
+      const std::uint16_t f = kByteCase[b].flags;
+      out[i] = kProperCase[after][b];
+      after = f & kLetter;
+      again |= flags & f;
+      flags |= f;
     }
     line |= flags;
     if (count < TLxSource::kMaxWords) {
@@ -273,6 +284,7 @@ void TLxCaser::ScanLine(std::string_view text) {
   }
   wordCount_ = count;
   lineFlags_ = line;
+  return t;
 }
 
 namespace {
@@ -505,7 +517,7 @@ void TLxCaser::KeepWritersCase(std::string_view text) {
                 (followed && allSmall && Particles && Particles->Lookup(w));
     // A y or e written small between two names is the join of a double
     // surname (Velasquez y Garcia).
-    if (!keep && span.size == 1 && (w[0] == 'y' || w[0] == 'e') && i > 0 && followed)
+    if (!keep && (w == "y" || w == "e" || w == "dit") && i > 0 && followed)
       keep = IsNameWord(text.substr(words_[i - 1].start, words_[i - 1].size)) &&
              IsNameWord(WithoutTrailingMark(text.substr(words_[i + 1].start, words_[i + 1].size)));
     // Two or three capitals without a vowel that no list knows are initials
@@ -573,6 +585,9 @@ void TLxCaser::LowerJoinsAndParticles(std::string_view text) {
     } else if (EqualsIgnoringCase(w, "ZU")) {
       // German: Johann zu Solms, von und zu Guttenberg.
       small = isBefore("VON") || isBefore("UND") || IsGivenName(before);
+    } else if (EqualsIgnoringCase(w, "DIT")) {
+      // The French-Canadian alias name: Martin dit Buren.
+      small = afterName();
     } else if (EqualsIgnoringCase(w, "UND")) {
       small = isBefore("VON") && EqualsIgnoringCase(word(i + 1), "ZU");
     }
@@ -747,11 +762,36 @@ bool TLxCaser::FixPart(Str255& word) {
         word[digits] = LowCase(word[digits]);
         changed = true;
       }
+    } else if (Extended() && !IsLatinLetter(word[0]) && LowerBracketedOrdinal(word)) {
+      changed = true;
     }
   }
   // An unchanged word is handed back exactly as it came.
   if (mark != 0) word.push_back(mark);
   return changed;
+}
+
+bool TLxCaser::LowerBracketedOrdinal(Str255& word) {
+  // An ordinal behind a bracket or a number sign ("(4TH)", "#2ND"): marks,
+  // a number, its own ending (1ST, 2ND, 3RD, 11TH, 4TH), then marks only.
+  const std::string_view w = word.view();
+  std::size_t p = 0;
+  while (p < w.size() && !IsDigit(w[p]) && !IsLatinLetter(w[p])) ++p;
+  const std::size_t from = p;
+  while (p < w.size() && IsDigit(w[p])) ++p;
+  if (p == from || p + 2 > w.size() || p - from > 9) return false;
+  for (std::size_t q = p + 2; q < w.size(); ++q)
+    if (IsDigit(w[q]) || IsLatinLetter(w[q])) return false;
+  const int last = w[p - 1] - '0';
+  const bool teen = p - from >= 2 && w[p - 2] == '1';
+  const char* ending = teen || last > 3 || last == 0 ? "TH"
+                       : last == 1                   ? "ST"
+                       : last == 2                   ? "ND"
+                                                     : "RD";
+  if (UpCase(w[p]) != ending[0] || UpCase(w[p + 1]) != ending[1]) return false;
+  word[p] = LowCase(w[p]);
+  word[p + 1] = LowCase(w[p + 1]);
+  return true;
 }
 
 bool TLxCaser::SplitMac(Str255& word) const {

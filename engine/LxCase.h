@@ -118,15 +118,15 @@ class TLxCaser : public TLxBaseParser {
 
   // What the bytes of a word are, or-ed over the word (extended rules).
   enum ByteFlag : std::uint16_t {
-    kSmallLetter = 1,
-    kCapitalLetter = 2,
+    kLetter = 1,
+    kSmallLetter = 2,
+    kCapitalLetter = 256,
     kNotSmallLetter = 4,  // any byte that is no small letter
     kVowel = 8,           // A E I O U Y in either case
     kNotRoman = 16,       // no letter of a Roman numeral (I V X L C)
     kNotAsciiCapital = 32,
     kHyphen = 64,
     kHighByte = 128,
-    kLetter = 256,
     kAnyByte = 0xFFFF,
   };
 
@@ -160,14 +160,17 @@ class TLxCaser : public TLxBaseParser {
   // Extended rules: a MAC name no list knows, split when its fourth letter
   // tells a patronymic (MACMURDO -> MacMurdo).
   bool SplitMac(Str255& word) const;
+  // Extended rules: the ending of an ordinal behind a bracket, small.
+  static bool LowerBracketedOrdinal(Str255& word);
 
   // Extended rules that read a word's neighbours, run on the trimmed text
   // before the pass. A word they decide is written into Input and marked in
   // kept_, so the pass leaves it alone.
   void DecideByNeighbours(std::string_view text);
   // Input := text proper-cased as ProperCaseLatin does; words_ and
-  // lineFlags_ := its words and what they are made of.
-  void ScanLine(std::string_view text);
+  // lineFlags_ := its words and what they are made of. Returns the text
+  // trimmed and cut as Input is.
+  std::string_view ScanLine(std::string_view text);
   // In a line its writer already cased (small and capital letters both), the
   // words whose case shows intent keep it: a particle in small letters before
   // another word (Guido van Rossum), a name with a capital inside (MacMurdo),

@@ -200,6 +200,22 @@ TEST(CaseExtendedTest, ParticlesOfMoreLanguagesAndTheirChains) {
       {"SMITH TEN BRINK", "Smith Ten Brink", "Smith Ten Brink"},
       {"ABU BAKR", "Abu Bakr", "Abu Bakr"},
       {"MARY SMITH AL", "Mary Smith Al", "Mary Smith Al"},
+      // The French-Canadian alias name, in one case or as its writer put it;
+      // first or last it is a word like another.
+      {"MARTIN DIT BUREN", "Martin Dit Buren", "Martin dit Buren"},
+      {"Martin dit Buren", "Martin Dit Buren", "Martin dit Buren"},
+      {"DIT SMITH", "Dit Smith", "Dit Smith"},
+      {"JEAN DIT", "Jean Dit", "Jean Dit"},
+  });
+}
+
+TEST(CaseExtendedTest, AnOrdinalBehindABracketEndsSmall) {
+  Check({
+      {"macie macdonald, (4TH)", "Macie MacDonald, (4Th)", "Macie MacDonald, (4th)"},
+      {"(21ST) (112TH) #2ND", "(21St) (112Th) #2Nd", "(21st) (112th) #2nd"},
+      // Risk: an ending that is not the number's, or letters after it.
+      {"(12ND) (4THE) (3RDS)", "(12Nd) (4The) (3Rds)", "(12Nd) (4The) (3Rds)"},
+      {"JOHN SMITH 21ST", "John Smith 21st", "John Smith 21st"},
   });
 }
 
