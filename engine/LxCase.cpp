@@ -216,6 +216,7 @@ constexpr std::array<ByteCase, 256> kByteCase = [] {
     }
     if (c < 'A' || c > 'Z') f |= TLxCaser::kNotAsciiCapital;
     if (c == '-') f |= TLxCaser::kHyphen;
+    if (c == '\'') f |= TLxCaser::kApostrophe;
     if (b > 127) f |= TLxCaser::kHighByte;
     auto& e = table[static_cast<std::size_t>(b)];
     e.flags = f;
@@ -306,6 +307,22 @@ bool HasInnerCapital(std::string_view w) {
     }
   }
   return false;
+}
+
+// An elided particle written small before a name: d'Arc, l'Enfant,
+// dell'Orto (small letters, an apostrophe, a capital, small letters).
+bool IsSmallElision(std::string_view w) {
+  const std::size_t q = w.find('\'');
+  if (q == 0 || q == std::string_view::npos || q > 4 || q + 2 >= w.size()) return false;
+  const auto small = [](char c) {
+    return IsLatinLetter(c) && LowCaseLatin(c) == c && UpCaseLatin(c) != c;
+  };
+  const auto capital = [](char c) {
+    return IsLatinLetter(c) && UpCaseLatin(c) == c && LowCaseLatin(c) != c;
+  };
+  return std::all_of(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(q), small) &&
+         capital(w[q + 1]) &&
+         std::all_of(w.begin() + static_cast<std::ptrdiff_t>(q) + 2, w.end(), small);
 }
 
 bool IsAllSmall(std::string_view w) {
@@ -514,7 +531,8 @@ void TLxCaser::KeepWritersCase(std::string_view text) {
     const bool followed = i + 1 < wordCount_;
     const bool allSmall = (span.flags & kNotSmallLetter) == 0;
     bool keep = (span.capitals >= 2 && (span.flags & kSmallLetter) != 0 && HasInnerCapital(w)) ||
-                (followed && allSmall && Particles && Particles->Lookup(w));
+                (followed && allSmall && Particles && Particles->Lookup(w)) ||
+                (i > 0 && (span.flags & kApostrophe) != 0 && IsSmallElision(w));
     // A y or e written small between two names is the join of a double
     // surname (Velasquez y Garcia).
     if (!keep && (w == "y" || w == "e" || w == "dit") && i > 0 && followed)

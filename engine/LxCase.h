@@ -127,6 +127,7 @@ class TLxCaser : public TLxBaseParser {
     kNotAsciiCapital = 32,
     kHyphen = 64,
     kHighByte = 128,
+    kApostrophe = 512,
     kAnyByte = 0xFFFF,
   };
 

@@ -47,6 +47,9 @@ TEST(CaseExtendedTest, ALineItsWriterCasedKeepsTheCaseThatShowsIntent) {
       {"Ludwig van der Post", "Ludwig Van der Post", "Ludwig van der Post"},
       {"Mary MacMurdo", "Mary Macmurdo", "Mary MacMurdo"},
       {"Hernando DeSoto", "Hernando Desoto", "Hernando DeSoto"},
+      {"Jeanne d'Arc", "Jeanne D'Arc", "Jeanne d'Arc"},
+      {"Pierre l'Enfant", "Pierre L'Enfant", "Pierre l'Enfant"},
+      {"Carlo dell'Orto", "Carlo Dell'Orto", "Carlo dell'Orto"},
       // Risk: a particle at the end, a capital particle, a line in one case,
       // and a small word that is no particle are cased as before.
       {"Anthony de", "Anthony De", "Anthony De"},
@@ -55,6 +58,8 @@ TEST(CaseExtendedTest, ALineItsWriterCasedKeepsTheCaseThatShowsIntent) {
       {"GUIDO VAN ROSSUM", "Guido Van Rossum", "Guido Van Rossum"},
       {"john Smith", "John Smith", "John Smith"},
       {"JoHN SMITH", "John Smith", "John Smith"},
+      {"d'Arc Jeanne", "D'Arc Jeanne", "D'Arc Jeanne"},
+      {"Jeanne d'arc", "Jeanne D'Arc", "Jeanne D'Arc"},
       // Run-together initials no list knows keep their capitals, and so does
       // a y its writer put between two surnames.
       {"JJ Allaire", "Jj Allaire", "JJ Allaire"},
