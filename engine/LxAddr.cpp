@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -82,6 +83,55 @@ Str10 RightAligned(char fill, std::string_view s) {
   char buffer[Str10::capacity()];
   PutRightAligned(buffer, fill, s, Str10::capacity());
   return Str10(std::string_view(buffer, Str10::capacity()));
+}
+
+// The standard suffixes (the target column of the suffix list, from the
+// street-suffix appendix of the postal addressing standard) that name a kind
+// of way; every other suffix names a feature or a place (LAKE, HILL, PINE,
+// WELLS), which is as often a street's name. Sorted for binary search.
+constexpr std::array<std::string_view, 64> kWayKinds = {
+    "ALY",  "ARC",  "AVE",  "BLVD", "BYP",  "CIR",  "CIRS", "CONCOURSE", "CRES",  "CSWY", "CT",
+    "CTS",  "CURV", "DR",   "DRS",  "EXPY", "EXT",  "EXTS", "FWY",       "GRADE", "GTWY", "HWY",
+    "LN",   "LOOP", "MALL", "MEWS", "MTWY", "OPAS", "OVAL", "PASS",      "PATH",  "PIKE", "PKWY",
+    "PL",   "PLZ",  "PSGE", "RADL", "RAMP", "RD",   "RDS",  "ROW",       "RTE",   "RUE",  "SKWY",
+    "SPUR", "SQ",   "SQS",  "ST",   "STRA", "STS",  "TER",  "TPKE",      "TRAK",  "TRCE", "TRFY",
+    "TRL",  "TRWY", "TUNL", "TURN", "UPAS", "VIA",  "WALK", "WAY",       "WAYS"};
+static_assert(std::is_sorted(kWayKinds.begin(), kWayKinds.end()));
+
+// The cardinal number words a house number is written with (ONE WORLD TRADE
+// CENTER, TWO PENN PLAZA), sorted for binary search.
+constexpr std::array<std::string_view, 27> kNumberWords = {
+    "EIGHT",    "EIGHTEEN",  "EIGHTY",   "ELEVEN", "FIFTEEN",  "FIFTY",  "FIVE",
+    "FORTY",    "FOUR",      "FOURTEEN", "NINE",   "NINETEEN", "NINETY", "ONE",
+    "SEVEN",    "SEVENTEEN", "SEVENTY",  "SIX",    "SIXTEEN",  "SIXTY",  "TEN",
+    "THIRTEEN", "THIRTY",    "THREE",    "TWELVE", "TWENTY",   "TWO"};
+static_assert(std::is_sorted(kNumberWords.begin(), kNumberWords.end()));
+
+bool IsNumberWord(std::string_view w) {
+  return std::binary_search(kNumberWords.begin(), kNumberWords.end(), w);
+}
+
+// A word of up to 7 letters (and the first 7 of a longer one) and its length
+// in one number, so that the question about a suffix, asked of most lines,
+// compares numbers instead of strings.
+constexpr std::uint64_t PackedWord(std::string_view w) {
+  std::uint64_t key = std::min<std::size_t>(w.size(), 255);
+  const std::size_t m = std::min<std::size_t>(w.size(), 7);
+  for (std::size_t k = 0; k < m; ++k)
+    key |= std::uint64_t{static_cast<unsigned char>(w[k])} << (56 - 8 * k);
+  return key;
+}
+
+constexpr std::array<std::uint64_t, kWayKinds.size()> kWayKeys = [] {
+  std::array<std::uint64_t, kWayKinds.size()> keys{};
+  for (std::size_t k = 0; k < keys.size(); ++k) keys[k] = PackedWord(kWayKinds[k]);
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}();
+static_assert(std::adjacent_find(kWayKeys.begin(), kWayKeys.end()) == kWayKeys.end());
+
+bool IsWayKind(std::string_view target) {
+  return std::binary_search(kWayKeys.begin(), kWayKeys.end(), PackedWord(Trimmed(target)));
 }
 
 // The keys' lengths: every field is written at its full width.
@@ -498,8 +548,15 @@ void TLxAddressParser::ExtractHouseNumber() {
   if (Source.WordCount() == 0) return;
   const std::string_view w = Word(1);
   const bool grid = w.size() > 1 && IsGridLetter(w[0]) && IsDigit(w[1]);
-  if (!IsDigit(w[0]) && !grid) return;
-  if (w.size() > 1 && IsOrdinalEnd(w.back())) return;
+  // Extended: 123R and 48S are a number with its letter, where the strict
+  // rules see the ending of an ordinal; A1075 is a number with a letter before.
+  const bool lettered =
+      Extended() && !(IsDigit(w.front()) && IsDigit(w.back())) && IsNumberWithLetter(w);
+  if (!IsDigit(w[0]) && !grid && !lettered) {
+    if (Extended()) TakeHouseNumberWord();
+    return;
+  }
+  if (w.size() > 1 && IsOrdinalEnd(w.back()) && !lettered) return;
   if (Extended() && IsOrdinalWord(w)) return;  // 10TH FLOOR 312 ...
   HouseNumber = w;
   DeleteWord(1);
@@ -540,6 +597,31 @@ void TLxAddressParser::ExtractHouseNumber() {
   }
 }
 
+bool TLxAddressParser::IsNumberWithLetter(std::string_view w) {
+  // Digits with one letter after them, or one letter before them when a
+  // street follows and no other number is on the line (a unit's value such
+  // as B2 opens a line before its house number).
+  if (w.size() < 2 || IsOrdinalWord(w)) return false;
+  const bool after = IsCapital(w.back()) && std::all_of(w.begin(), w.end() - 1, IsDigit);
+  if (after) return true;
+  if (!IsCapital(w[0]) || !std::all_of(w.begin() + 1, w.end(), IsDigit)) return false;
+  for (int k = 2; k <= Source.WordCount(); ++k)
+    if (WordStartsWithDigit(k)) return false;
+  return StreetFollows(2);
+}
+
+void TLxAddressParser::TakeHouseNumberWord() {
+  // ONE NORTH JEFFERSON AVE: a number word that opens a line with a street
+  // after it and no other number is the house number, kept as written. The
+  // mile roads (SEVEN MILE RD) are named with the word.
+  const int count = Source.WordCount();
+  if (count < 3 || !IsNumberWord(Word(1)) || Word(2) == "MILE" || !StreetFollows(2)) return;
+  for (int k = 2; k <= count; ++k)
+    if (WordStartsWithDigit(k) || IsNumberWord(Word(k))) return;
+  HouseNumber = Word(1);
+  DeleteWord(1);
+}
+
 void TLxAddressParser::ExtractPreDir() {
   Str2 d[2];
   for (int i = 0; i < 2 && Source.WordCount() > 1; ++i) {
@@ -562,6 +644,7 @@ void TLxAddressParser::ExtractPostDir() {
   Str2 last;
   Str2 first;
   if (const TLxItem* direct = ItemAt(alDirect, Source.WordCount())) {
+    if (Extended() && IsAvenueLetter()) return;
     last = direct->Target;
     DeleteWord(Source.WordCount());
   }
@@ -579,6 +662,19 @@ void TLxAddressParser::ExtractPostDir() {
   }
 }
 
+bool TLxAddressParser::IsAvenueLetter() {
+  // AVE O, S AVE N, HWY N: a letter after the word of a kind of way with
+  // nothing but directions before it names a lettered street, as AVE C does,
+  // though it spells a direction too (PARK W keeps its post-direction).
+  const int n = Source.WordCount();
+  if (Source.WordLength(n) != 1) return false;
+  const TLxItem* suffix = ItemAt(alSuffix, n - 1);
+  if (suffix == nullptr || !IsWayKind(suffix->Target)) return false;
+  for (int k = 1; k < n - 1; ++k)
+    if (!IsAt(alDirect, k)) return false;
+  return true;
+}
+
 void TLxAddressParser::ExtractStreetSuffix() {
   if (!StreetSuffix.empty() || Source.WordCount() <= 1) return;
   for (int n = Source.WordCount(); n >= 2; --n) {
@@ -589,8 +685,27 @@ void TLxAddressParser::ExtractStreetSuffix() {
       StdSuffix = entry.Target;
       StreetSuffix = entry.Key;
       DeleteWord(n);
+      if (Extended() && n == Source.WordCount() + 1) TakeEarlyPostDir();
       return;
     }
+  }
+}
+
+void TLxAddressParser::TakeEarlyPostDir() {
+  // SAINT JOHN W ST: a name writes its direction words out (NORTH HILLS,
+  // INTERSTATE NORTH), so a direction abbreviated between the name and the
+  // last suffix is the post-direction, written before the suffix.
+  const int n = Source.WordCount();
+  if (!PostDir.empty() || n < 2 || Source.WordLength(n) > 2) return;
+  const TLxItem* direct = ItemAt(alDirect, n);
+  if (direct == nullptr || Word(n) != Trim(direct->Target)) return;
+  // 1400 N ROAD: a grid coordinate keeps its direction.
+  if (WordStartsWithDigit(n - 1)) return;
+  for (int k = 1; k < n; ++k) {
+    if (IsAt(alDirect, k)) continue;
+    PostDir = Trim(direct->Target);
+    DeleteWord(n);
+    return;
   }
 }
 
@@ -599,12 +714,29 @@ bool TLxAddressParser::SuffixTakesName(int n, const TLxItem& entry) {
   // COUNTY ROAD KK, ROUTE Z: a road word with its code is the name.
   if (entry.Spec_Case && n < count && IsLetterCode(Word(n + 1)) && !IsAt(alDirect, n + 1))
     return false;
-  if (n == count) return true;
-  // Only directions before it and words after it: N ST LOUIS and N AVE C
-  // begin their name with the suffix word.
-  for (int k = 1; k < n; ++k)
-    if (!IsAt(alDirect, k)) return true;
-  return false;
+  // Only directions before it: with words after it (N ST LOUIS, N AVE C) it
+  // begins the name; as the last word it is the suffix when it names a kind
+  // of way (WEST STREET, where the direction is the name) and the name when it
+  // names a feature (N WELLS, EAST LAKE).
+  int first = 1;
+  while (first < n && IsAt(alDirect, first)) ++first;
+  if (first == n) return n == count && IsWayKind(entry.Target);
+  return !(first > 1 && n == count && IsFeatureName(first, n, entry));
+}
+
+bool TLxAddressParser::IsFeatureName(int first, int n, const TLxItem& entry) {
+  // S STONY ISLAND, N CENTRAL PARK, S CANYON CREST: the streets of a grid
+  // that carries pre-directions are ways named after features, whose way
+  // word (AVE, DR) a writer leaves off; a feature word that ends such a line
+  // is the end of the name. Words from first to n - 1 are the name before it.
+  // Two suffix words in a row (POINT CENTER) leave the second the suffix.
+  if (IsWayKind(entry.Target) || IsAt(alSuffix, n - 1)) return false;
+  for (int k = first; k < n; ++k) {
+    if (WordStartsWithDigit(k) || IsAt(alDirect, k)) return false;
+    const TLxItem* suffix = ItemAt(alSuffix, k);
+    if (suffix != nullptr && IsWayKind(suffix->Target)) return false;
+  }
+  return true;
 }
 
 bool TLxAddressParser::StreetFollows(int from) {
@@ -629,6 +761,7 @@ void TLxAddressParser::ExtractTrailingUnit() {
   // 203 N WABASH 608: a bare number or letter-number after a complete street.
   const int n = Source.WordCount();
   if (HouseNumber.empty() || !UnitValue.empty() || n < 3) return;
+  if (TakeNumberWithTail()) return;
   const std::string_view w = Word(n);
   const bool number = IsDigit(w[0]) && !IsOrdinalWord(w);
   const bool letterNumber = IsCapital(w[0]) && HasDigit(w);
@@ -655,6 +788,32 @@ void TLxAddressParser::ExtractTrailingUnit() {
   UnitDesignator = "NBR";
   UnitValue = w;
   DeleteWord(n);
+}
+
+bool TLxAddressParser::TakeNumberWithTail() {
+  // PARK AVE W 4 N: a number and a direction or letter after a named street
+  // with its suffix (and post-direction) are the unit, as after a unit word.
+  const int n = Source.WordCount();
+  const std::string_view tail = Word(n);
+  if (n < 4 || !IsAllDigits(Word(n - 1))) return false;
+  if (tail.size() != 1 && !IsAt(alDirect, n)) return false;
+  int s = n - 2;
+  if (IsAt(alDirect, s)) --s;
+  // A road's number (US HWY 19 N) and a name of nothing but a suffix
+  // (NW LOOP 410 N) are left alone.
+  const TLxItem* suffix = s > 1 ? ItemAt(alSuffix, s) : nullptr;
+  if (suffix == nullptr || suffix->Spec_Case) return false;
+  bool name = false;
+  for (int k = 1; k < s && !name; ++k) name = !IsAt(alDirect, k);
+  if (!name) return false;
+  const std::string_view number = Word(n - 1);
+  if (number.size() + 1 + tail.size() > Str10::capacity()) return false;
+  UnitDesignator = "NBR";
+  UnitValue = number;
+  UnitValue += ' ';
+  UnitValue += tail;
+  DeleteWords(n - 1, 2);
+  return true;
 }
 
 void TLxAddressParser::StandardizeStreetName() {
@@ -701,6 +860,7 @@ void TLxAddressParser::ExtractUnit() {
       UnitDesignator = "NBR";
       UnitValue = w.substr(1);
       DeleteWord(i);
+      if (Extended() && i == count - 1) TakeUnitTail(i);
       return;
     }
     const TLxItem* unit = ItemAt(alUnit, i);
@@ -713,7 +873,14 @@ void TLxAddressParser::ExtractUnit() {
     if (i == count) continue;  // a unit word with nothing after it
     UnitDesignator = entry.Target;
     UnitValue = Word(i + 1);
-    // APT 5 B and APT 5 12 at the end of the line are one value.
+    // APT 5 B and APT 5 12 at the end of the line are one value; the
+    // extended rules keep its words apart, as written, and a direction after
+    // it is part of it too.
+    if (Extended() && i + 2 == count) {
+      DeleteWords(i, 2);
+      TakeUnitTail(i);
+      return;
+    }
     if (i + 2 == count) {
       const std::string_view tail = Word(count);
       if (IsAllDigits(tail) || tail.size() == 1) {
@@ -724,6 +891,19 @@ void TLxAddressParser::ExtractUnit() {
     DeleteWords(i, 2);
     return;
   }
+}
+
+void TLxAddressParser::TakeUnitTail(int i) {
+  // UNIT 2 EAST, # 3 SOUTH, APT 13 C: the secondary unit comes after the
+  // post-direction, so a direction, a letter or a number after the unit's
+  // value at the end of the line belongs to the value. Word i is that word.
+  if (i != Source.WordCount()) return;
+  const std::string_view tail = Word(i);
+  if (!IsAllDigits(tail) && tail.size() != 1 && !IsAt(alDirect, i)) return;
+  if (UnitValue.size() + 1 + tail.size() > Str10::capacity()) return;
+  UnitValue += ' ';
+  UnitValue += tail;
+  DeleteWord(i);
 }
 
 void TLxAddressParser::ExtractMarkedUnit(int i) {
@@ -806,6 +986,13 @@ void TLxAddressParser::ExtractBox() {
       break;
     }
   }
+  // Extended: PO BOX X, BOX E3: a box number may be a letter, or letters
+  // and then digits, when it ends the line (BOX ELDER ST is a street).
+  if (Extended() && found == 0) {
+    const std::string_view w = Word(count);
+    const bool code = IsCapital(w[0]) && (w.size() == 1 || IsDigit(w.back()));
+    if (code && IsAt(alBox, count - 1)) found = count - 1;
+  }
   // Extended: of two boxes the one written with two box words (PO BOX) is
   // the post-office box; the other (BIN, LOCKBOX) is a unit of it.
   if (Extended() && found > 0 && !(found > 1 && IsAt(alBox, found - 1))) {
@@ -817,7 +1004,19 @@ void TLxAddressParser::ExtractBox() {
     }
   }
   if (found > 0) {
-    Box = RightAligned(' ', Word(found + 1));
+    // Extended: BOX 103 A, a letter after the number at the end of the line
+    // belongs to it, as after a unit's number.
+    const bool letter = Extended() && found + 2 == count && Word(count).size() == 1 &&
+                        IsCapital(Word(count)[0]) && Word(found + 1).size() < 9;
+    if (letter) {
+      NumberWord = Word(found + 1);
+      NumberWord += ' ';
+      NumberWord += Word(count);
+      Box = RightAligned(' ', NumberWord);
+      DeleteWord(count);
+    } else {
+      Box = RightAligned(' ', Word(found + 1));
+    }
     DeleteWords(found, 2);
   }
   // PO BOX 45 loses both box words; under the extended rules a route word

@@ -19,9 +19,15 @@
 // dropped, HIGHWAY CONTRACT ROUTE reads HC, a letter after the house number
 // is its letter, a suffix with only directions before it opens the name,
 // floors written in words are numbers, two grid numbers are one house
-// number, a second box never overwrites the first, and accented letters are
-// upper-cased and folded for look-ups. Their own built-in words are those
-// phrases, "NO" before a number, and "AND" and "&" after a house letter.
+// number, a second box never overwrites the first, accented letters are
+// upper-cased and folded for look-ups, a feature word after a direction is
+// the name, an abbreviated direction before the suffix is the post-direction,
+// what follows a unit's or a box's number belongs to it, a box number may be
+// a letter, a house number may be written in words or with a letter, and a
+// letter after the word of a way names a lettered street. Their own built-in
+// words are those phrases, "NO" before a number, "AND" and "&" after a house
+// letter, the cardinal number words ONE to NINETY, "MILE", and which
+// standard suffixes name a kind of way.
 //
 // Parsing never throws and never asks for a word that does not exist, whatever
 // the line; nothing is allocated per parse once the parser has seen a line of
@@ -167,6 +173,13 @@ class TLxAddressParser : public TLxBaseParser {
   bool JoinNumberSigns();
   void ExtractTrailingUnit();
   bool SuffixTakesName(int n, const TLxItem& entry);
+  void TakeEarlyPostDir();
+  void TakeUnitTail(int i);
+  bool TakeNumberWithTail();
+  void TakeHouseNumberWord();
+  bool IsNumberWithLetter(std::string_view w);
+  bool IsAvenueLetter();
+  bool IsFeatureName(int first, int n, const TLxItem& entry);
   bool StreetFollows(int from);
   bool FloorValue(std::string_view w);
   bool IsMarkerAt(int i);

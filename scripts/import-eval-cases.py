@@ -86,6 +86,11 @@ def test_name_before(text, pos):
 
 
 # ---- mapping onto our fields ---------------------------------------------------------------
+def up(word):
+    """A word as the tables hold it: upper case, no periods."""
+    return word.upper().replace('.', '')
+
+
 def split_suffixes(value):
     """A source's one suffix field into generational (suffix) and professional (prof) parts."""
     gen, prof = [], []
@@ -234,8 +239,6 @@ def fixture_cases(suffixes, directions, states, fips):
     def tokens(text):
         return re.findall(r'[^\s,#]+|#', text)
 
-    def up(word):
-        return word.upper().replace('.', '')
 
     def find_words(words, value, start=0):
         want = [up(w) for w in value.split()]
@@ -365,7 +368,8 @@ JOINT_LINES = ['Mr. and Mrs. Jimmy Flanders', 'Mr. & Mrs. Jimmy Flanders', 'Mr. 
                'Bedard, Sheryl A. & Louis J. Jr.', 'Smith, Mr. & Mrs. Jim', 'Smith, Mr. & Mrs. Jim & Janet']
 SEVERAL_UNITS = dict.fromkeys(
     ['3828 23rd St Apt 511S A', '100 Spring ST Apt UNIT Charles', '201 Waller St Apt 303 PH L',
-     '1359 Pine St Apt 3RD FL R'], 'several unit designators in one line; the source keeps one of them')
+     '1359 Pine St Apt 3RD FL R', '3828 23rd St Apt 1 PH'],
+    'several unit designators in one line; the source keeps one of them')
 
 
 def pytest_address_parts(suffixes, directions, states):
@@ -376,8 +380,6 @@ def pytest_address_parts(suffixes, directions, states):
              'street_name': 'street', 'street_type': 'suffix', 'street_direction': 'postdir',
              'unit_type': 'unit_type', 'unit_id': 'unit', 'po_box': 'box', 'city': 'city', 'state': 'state'}
 
-    def up(word):
-        return word.upper().replace('.', '')
 
     def street(line, a):
         words = re.findall(r'[^\s,#]+', line)
@@ -499,10 +501,6 @@ def pytest_parse_address(suffixes, directions, states):
     the city through the ZIP code. This source keeps a leading direction inside the street name
     and a leading street type apart from it; such lines are left out, as are lines with a PO box,
     a mail stop or a second line that is no unit."""
-    import ast
-
-    def up(word):
-        return word.upper().replace('.', '')
 
     def extract(text, path):
         tree = ast.parse(text)
@@ -619,7 +617,8 @@ def sources(suffixes, directions, states, fips):
         Source('jecolon/parsename', '305653d05f194cd17aac31453e0aaba8d9c00bf0', 'BSD-2-Clause',
                ['parse_test.go'], go_hispanic_names,
                convention={'MARIA DEL CARMEN COSTA': 'the second given name (del Carmen) taken as a surname',
-                           'María de los Angeles Merced': 'the second given name (de los Angeles) taken as a surname'}),
+                           'María de los Angeles Merced':
+                               'the second given name (de los Angeles) taken as a surname'}),
         Source('agrc/sweeper', '5ecd2a89822ffa2dc4eef44773bc6474d54c5a4d', 'MIT',
                ['tests/test_address_parser.py'], pytest_address_parts(suffixes, directions, states)),
         Source('argyle-engineering/pyap', 'eba97cfd42bcacb2f334b8d6f2de22715ff9adf5', 'MIT',
@@ -642,6 +641,43 @@ def dev_inputs(dev_dir):
     return seen
 
 
+# The public suites the development samples were drawn from; a hidden held-out half comes from them
+# too. A line of ours that one of their test files also holds is dropped, so that tuning on these
+# lines cannot flatter the held-out score.
+DEV_SOURCES = ['derek73/python-nameparser', 'datamade/probablepeople', 'theiconic/name-parser',
+               'RateGravity/parse-full-name', 'gitpan/Lingua-EN-NameParse', 'ralyodio/humanparser',
+               'emgee3/namecase', 'barbie/lingua-en-namecase', 'datamade/usaddress', 'hassansin/parse-address',
+               'moneals/addresser', 'DamonOehlman/addressit', 'openvenues/libpostal']
+
+
+def dev_source_text(folder):
+    """The test files of each development source (paths naming a test, spec or training set) at
+    the clone's HEAD, as one text; a source without a clone in the folder is reported."""
+    parts, missing = [], []
+    for repository in DEV_SOURCES:
+        owner, name = repository.split('/')
+        d = next((c for c in (os.path.join(folder, f'{owner}+{name}'), os.path.join(folder, owner, name))
+                  if os.path.isdir(c)), None)
+        if not d:
+            missing.append(repository)
+            continue
+        listing = subprocess.run(['git', '-C', d, 'ls-tree', '-r', '-l', 'HEAD'], capture_output=True,
+                                 text=True, check=True).stdout
+        wanted = [line.split('\t', 1)[1] for line in listing.splitlines()
+                  if re.search(r'(^|/)(tests?|spec|t|training|measure_performance)(/|$)|test',
+                               line.split('\t', 1)[1], re.I)
+                  and line.split()[3].isdigit() and int(line.split()[3]) < 20_000_000]
+        batch = subprocess.run(['git', '-C', d, 'cat-file', '--batch'], capture_output=True,
+                               input=''.join(f'HEAD:{w}\n' for w in wanted).encode(), check=True).stdout
+        parts.append(batch.decode('utf-8', 'replace'))
+    return '\n'.join(parts), missing
+
+
+def in_text(text, line):
+    """Whether the line stands in the text as a whole string (between quotes or XML tags)."""
+    return re.search(r'(?<=["\'>])' + re.escape(line) + r'(?=["\'<])', text) is not None
+
+
 def build(args):
     tables = json.load(open(os.path.join(args.dev, 'usps_tables.json'), encoding='utf-8'))
     suffixes = {k.replace('.', ''): v for k, v in tables['street_suffix'].items()}
@@ -653,6 +689,11 @@ def build(args):
     out = {k: [] for k in KINDS}
     seen = {}
     summary, report = [], []
+    dev_text = ''
+    if args.dev_sources:
+        dev_text, missing = dev_source_text(args.dev_sources)
+        if missing:
+            sys.exit('import-eval-cases.py: no clone in --dev-sources of ' + ', '.join(missing))
     managed = {s.repository for s in sources({}, {}, {}, {})}
     hand = set()        # lines converted by hand, which the files keep
     for kind in KINDS:
@@ -679,6 +720,9 @@ def build(args):
                     continue
                 if key in hand:
                     report.append(f'  dropped {text_in!r}: already a line converted by hand')
+                    continue
+                if dev_text and in_text(dev_text, text_in):
+                    report.append(f'  dropped {text_in!r}: a development source\'s suite holds it')
                     continue
                 test = case.pop('test', None)
                 where = f'{src.repository}:{path}' + (f'#{test}' if test else '')
@@ -713,6 +757,8 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument('--sources', required=True, help='folder of git clones, owner+name or owner/name')
     ap.add_argument('--dev', required=True, help='folder of the development samples and usps_tables.json')
+    ap.add_argument('--dev-sources', help='folder of clones of the suites the development samples come from '
+                    '(DEV_SOURCES); a line that one of their test files holds is dropped')
     ap.add_argument('--out', default=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'eval'))
     ap.add_argument('--check', action='store_true', help='report only; exit 1 when a file would change')
     ap.add_argument('-v', '--verbose', action='store_true', help='list every case left out and why')

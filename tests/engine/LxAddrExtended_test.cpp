@@ -144,6 +144,96 @@ TEST_F(AddressExtendedTest, GridNumbersAndBoxes) {
   });
 }
 
+TEST_F(AddressExtendedTest, AFeatureWordAfterADirectionIsTheName) {
+  Check({
+      {"7 N WELLS", "7||N|WLS||||", "7|N|WELLS|||||"},
+      {"10 EAST LAKE", "10||EAST|LK||||", "10|E|LAKE|||||"},
+      {"216 N PINE PO BOX 318", "216||N|PNE|||318|", "216|N|PINE||||318|"},
+      // Risk: the word of a kind of way stays the suffix, the direction the name.
+      {"200 WEST STREET", "200||WEST|ST||||", "200||WEST|ST||||"},
+      {"713 SOUTH BOULEVARD", "713||SOUTH|BLVD||||", "713||SOUTH|BLVD||||"},
+      {"4222 NORTH WAY", "4222||NORTH|WAY||||", "4222||NORTH|WAY||||"},
+      {"100 N PINE ST", "100|N|PINE|ST||||", "100|N|PINE|ST||||"},
+  });
+}
+
+TEST_F(AddressExtendedTest, AnAbbreviatedDirectionBeforeTheSuffixIsThePostDirection) {
+  Check({
+      {"2110 SAINT JOHN W ST", "2110||SAINT JOHN W|ST||||", "2110||SAINT JOHN|ST|W|||"},
+      {"2350 WASHINGTON NE PL", "2350||WASHINGTON NE|PL||||", "2350||WASHINGTON|PL|NE|||"},
+      // Risk: directions written out, inside the name, or of a grid coordinate.
+      {"400 INTERSTATE NORTH PKWY", "400||INTERSTATE NORTH|PKWY||||",
+       "400||INTERSTATE NORTH|PKWY||||"},
+      {"902 LAKE N SHORE DR", "902||LAKE N SHORE|DR||||", "902||LAKE N SHORE|DR||||"},
+      {"18847 E 1400 N ROAD", "18847|E|1400 N|RD||||", "18847|E|1400 N|RD||||"},
+      {"100 N ST", "100||N|ST||||", "100||N|ST||||"},
+  });
+}
+
+TEST_F(AddressExtendedTest, WhatFollowsAUnitsNumberBelongsToIt) {
+  Check({
+      {"343 PARK AVENUE UNIT 2 EAST", "343||PARK|AVE|E|UNIT 2||", "343||PARK|AVE||UNIT 2 EAST||"},
+      {"3240 N LAKE SHORE DR APT 13 C", "3240|N|LAKE SHORE|DR||APT 13C||",
+       "3240|N|LAKE SHORE|DR||APT 13 C||"},
+      {"5490 S SOUTH SHORE DR # 3 SOUTH", "5490|S|SOUTH SHORE|DR|S|NBR 3||",
+       "5490|S|SOUTH SHORE|DR||NBR 3 SOUTH||"},
+      {"1160 PARK AVE W 4 N", "1160||PARK AVE W 4||N|||", "1160||PARK|AVE|W|NBR 4 N||"},
+      // Risk: a road's number, a grid street, a post-direction before the unit.
+      {"36625 US HIGHWAY 19 N", "36625||US|HWY|N|NBR 19||", "36625||US HIGHWAY 19||N|||"},
+      {"830 NW LOOP 410 N", "830|NW|LOOP 410||N|||", "830|NW|LOOP 410||N|||"},
+      {"123 E 400 N", "123|E|400TH||N|||", "123|E|400TH||N|||"},
+      {"123 MAIN ST N APT 5", "123||MAIN|ST|N|APT 5||", "123||MAIN|ST|N|APT 5||"},
+  });
+}
+
+TEST_F(AddressExtendedTest, BoxNumbersWithLetters) {
+  Check({
+      {"115 HARTING ROAD PO BOX X", "115||HARTING PO BOX X|RD||||", "115||HARTING|RD|||X|"},
+      {"RR 1 BOX 103 A", "||A||||103|1", "||||||103 A|1"},
+      {"HC R 32 BOX # E3", "||HC R 32 BOX|||NBR E3||", "||||||E3|32"},
+      // Risk: a street named with BOX, a box word without a number.
+      {"176-214 BOX ELDER ST", "176-214||BOX ELDER|ST||||", "176-214||BOX ELDER|ST||||"},
+      {"16510 STRONG BOX", "16510||STRONG BOX|||||", "16510||STRONG BOX|||||"},
+  });
+}
+
+TEST_F(AddressExtendedTest, AHouseNumberInWordsOrWithALetter) {
+  Check({
+      {"ONE NORTH JEFFERSON AVE", "||ONE NORTH JEFFERSON|AVE||||", "ONE|N|JEFFERSON|AVE||||"},
+      {"ONE BUSCH PLACE", "||ONE BUSCH|PL||||", "ONE||BUSCH|PL||||"},
+      {"123R S ST THOMAS AV", "||123R S SAINT THOMAS|AVE||||", "123R|S|SAINT THOMAS|AVE||||"},
+      {"48S 400E", "||48S 400E|||||", "48S||400E|||||"},
+      {"A1075 MAIN", "||A1075 MAIN|||||", "A1075||MAIN|||||"},
+      // Risk: mile roads, a number word in the name, ordinals, a unit before
+      // the house number.
+      {"SEVEN MILE RD", "||SEVEN MILE|RD||||", "||SEVEN MILE|RD||||"},
+      {"15641 E SEVEN OAKS", "15641|E|SEVEN OAKS|||||", "15641|E|SEVEN OAKS|||||"},
+      {"1ST AVE", "||1ST|AVE||||", "||1ST|AVE||||"},
+      {"B2 123 MAIN ST", "||B2 123 MAIN|ST||||", "||B2 123 MAIN|ST||||"},
+  });
+}
+
+TEST_F(AddressExtendedTest, ALetterAfterAWayIsALetteredStreet) {
+  Check({
+      {"11221 SOUTH AVE O", "11221||SOUTH|AVE|O|||", "11221|S|AVE O|||||"},
+      {"100 HWY N", "100||HIGHWAY||N|||", "100||HIGHWAY N|||||"},
+      // Risk: a named street keeps its post-direction; so does a feature word.
+      {"100 MAIN AVE N", "100||MAIN|AVE|N|||", "100||MAIN|AVE|N|||"},
+      {"100 N PARK W", "100||N|PARK|W|||", "100|N|PARK||W|||"},
+  });
+}
+
+TEST_F(AddressExtendedTest, AFeatureWordEndingAGridStreetEndsItsName) {
+  Check({
+      {"6330 S STONY ISLAND", "6330|S|STONY|IS||||", "6330|S|STONY ISLAND|||||"},
+      {"1623 E POETS REST", "1623|E|POETS|RST||||", "1623|E|POETS REST|||||"},
+      // Risk: no pre-direction, two suffix words in a row, a way word.
+      {"580 INGLESIDE PARK", "580||INGLESIDE|PARK||||", "580||INGLESIDE|PARK||||"},
+      {"333 N POINT CENTER", "333|N|POINT|CTR||||", "333|N|POINT|CTR||||"},
+      {"100 N MAIN ST", "100|N|MAIN|ST||||", "100|N|MAIN|ST||||"},
+  });
+}
+
 TEST_F(AddressExtendedTest, AccentedLettersAreUpperCased) {
   Check({
       {"123 rue de l'\xE9glise", "123||RUE DE L'\xE9GLISE|||||", "123||RUE DE L'\xC9GLISE|||||"},
