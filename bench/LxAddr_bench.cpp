@@ -69,6 +69,47 @@ void ParseMix(benchmark::State& state, bool complex, lx::TLxRules rules = lx::TL
   lxbench::ReportAllocations(state, before, "allocs_per_parse");
 }
 
+// Lines that the extended rules read differently from the strict ones (a
+// feature word as the name, units and boxes with what follows their number,
+// house numbers in words or with a letter, units written twice, spaced
+// ranges, glued number signs): the extended steps allocate nothing either.
+const std::vector<std::string>& ExtendedRuleLines() {
+  static const std::vector<std::string> lines = {
+      "7 N Wells",
+      "6330 S Stony Island",
+      "2110 Saint John W St",
+      "343 Park Avenue Unit 2 East",
+      "1160 Park Ave W 4 N",
+      "115 Harting Road PO Box X",
+      "RR 1 Box 103 A",
+      "One North Jefferson Ave",
+      "123R S St Thomas Av",
+      "11221 South Ave O",
+      "3828 23rd St Apt A APT A",
+      "138 - 140 8th Ave",
+      "2744W Grandiose Way#100",
+      "478 S West Frontage Rd",
+  };
+  return lines;
+}
+
+void BM_AddressParseExtendedRuleLines(benchmark::State& state) {
+  lx::TLxAddressParser parser(LX_DEFAULT_DICTIONARY);
+  parser.Rules = lx::TLxRules::Extended;
+  const auto& lines = ExtendedRuleLines();
+  for (const std::string& line : lines) parser.SetInput(line);
+  const std::uint64_t before = lxbench::Allocations();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    parser.SetInput(lines[i]);
+    benchmark::DoNotOptimize(parser.StreetName.data());
+    if (++i == lines.size()) i = 0;
+  }
+  state.SetItemsProcessed(state.iterations());
+  lxbench::ReportAllocations(state, before, "allocs_per_parse");
+}
+BENCHMARK(BM_AddressParseExtendedRuleLines);
+
 void BM_AddressParseMix(benchmark::State& state) {
   ParseMix(state, false);
 }

@@ -405,8 +405,22 @@ void TLxAddressParser::Parse() {
   ForgetWords();
   TrailSplit = false;
   Trail.clear();
-  for (int k = Source.WordCount(); k >= 1; --k)
-    if (Word(k) == "-") DeleteWord(k);
+  for (int k = Source.WordCount(); k >= 1; --k) {
+    if (Word(k) != "-") continue;
+    // Extended: 138 - 140 8TH AVE, a range of house numbers written with
+    // blanks around its hyphen, is the range 138-140.
+    if (Extended() && k == 2 && Source.WordCount() > 3 && IsAllDigits(Word(1)) &&
+        IsAllDigits(Word(3)) && Word(1).size() + Word(3).size() < Str10::capacity()) {
+      NumberWord = Word(1);
+      NumberWord += '-';
+      NumberWord += Word(3);
+      DeleteWords(2, 2);
+      Source.ReplaceWord(1, NumberWord);
+      ForgetWords();
+      continue;
+    }
+    DeleteWord(k);
+  }
   if (Source.WordCount() == 0) return;
   StartsWithDigit = WordStartsWithDigit(1);
   if (!StartsWithDigit && Source.WordCount() > 4 && ComplexAddress && !IsAt(alSuffix, 2))
@@ -509,9 +523,14 @@ std::size_t TLxAddressParser::SplitPoint(int i, std::string_view w) {
   const std::size_t p =
       len < 3 ? 0 : static_cast<std::size_t>(std::find_if(w.begin(), w.end(), IsDigit) - w.begin());
   if (p < 2 || p >= len || w[p - 1] == '-') return 0;
+  // Extended: WAY#100, a number sign glued to the word before its number.
+  if (Extended() && w[p - 1] == '#' && p > 2) return p - 1;
   // An apartment value such as AB12 is kept whole.
   const TLxItem* unit = i > 1 ? ItemAt(alUnit, i - 1) : nullptr;
-  return unit != nullptr && unit->Target == "APT" ? 0 : p;
+  if (unit == nullptr || unit->Target != "APT") return p;
+  // Extended: APT APT1, the designator written again with its number.
+  const TLxItem* again = Extended() ? ItemOf(alUnit, w.substr(0, p)) : nullptr;
+  return again != nullptr && !again->Spec_Case ? p : 0;
 }
 
 void TLxAddressParser::SplitComplexAddress(Str255& trail) {
@@ -628,8 +647,11 @@ void TLxAddressParser::ExtractPreDir() {
     const TLxItem* direct = ItemAt(alDirect, 1);
     if (direct == nullptr) break;
     const Str41& target = direct->Target;
-    // A second direction is a single letter other than N and S (N E, S W).
+    // A second direction is a single letter other than N and S (N E, S W);
+    // under the extended rules written as one (S WEST FRONTAGE: WEST opens
+    // the name).
     if (i == 1 && (target.size() > 1 || target == "N" || target == "S")) break;
+    if (i == 1 && Extended() && Source.WordLength(1) != 1) break;
     d[i] = Trim(target);
     DeleteWord(1);
     if (d[i].size() > 1) break;
@@ -876,9 +898,10 @@ void TLxAddressParser::ExtractUnit() {
     // APT 5 B and APT 5 12 at the end of the line are one value; the
     // extended rules keep its words apart, as written, and a direction after
     // it is part of it too.
-    if (Extended() && i + 2 == count) {
+    if (Extended()) {
       DeleteWords(i, 2);
-      TakeUnitTail(i);
+      if (i == count - 2) TakeUnitTail(i);
+      DropRepeatedUnit(i - 1);
       return;
     }
     if (i + 2 == count) {
@@ -891,6 +914,27 @@ void TLxAddressParser::ExtractUnit() {
     DeleteWords(i, 2);
     return;
   }
+}
+
+void TLxAddressParser::DropRepeatedUnit(int i) {
+  // APT UNIT 5, APT A APT A, # 3 APT 3: a designator alone, or the same unit
+  // once more, right before the unit taken is the unit written twice. Word i
+  // is the word before it.
+  if (i < 1) return;
+  // A designator that is also a suffix (KEY) may end the street's name.
+  const TLxItem* unit = ItemAt(alUnit, i);
+  if (unit != nullptr && !unit->Spec_Case && !IsAt(alSuffix, i)) {
+    DeleteWord(i);
+    return;
+  }
+  const std::string_view w = Word(i);
+  const std::string_view value = UnitValue.view();
+  if (w.size() == value.size() + 1 && w[0] == '#' && w.substr(1) == value) {
+    DeleteWord(i);
+    return;
+  }
+  const TLxItem* before = i > 1 ? ItemAt(alUnit, i - 1) : nullptr;
+  if (w == value && before != nullptr && !before->Spec_Case) DeleteWords(i - 1, 2);
 }
 
 void TLxAddressParser::TakeUnitTail(int i) {

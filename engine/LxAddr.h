@@ -24,7 +24,10 @@
 // the name, an abbreviated direction before the suffix is the post-direction,
 // what follows a unit's or a box's number belongs to it, a box number may be
 // a letter, a house number may be written in words or with a letter, and a
-// letter after the word of a way names a lettered street. Their own built-in
+// letter after the word of a way names a lettered street, a unit written
+// twice is one unit, a number sign glued to a word comes apart, a house range
+// written with blanks is one number, and a second direction must be written
+// as a letter to join the first. Their own built-in
 // words are those phrases, "NO" before a number, "AND" and "&" after a house
 // letter, the cardinal number words ONE to NINETY, "MILE", and which
 // standard suffixes name a kind of way.
@@ -175,6 +178,7 @@ class TLxAddressParser : public TLxBaseParser {
   bool SuffixTakesName(int n, const TLxItem& entry);
   void TakeEarlyPostDir();
   void TakeUnitTail(int i);
+  void DropRepeatedUnit(int i);
   bool TakeNumberWithTail();
   void TakeHouseNumberWord();
   bool IsNumberWithLetter(std::string_view w);

@@ -214,6 +214,8 @@ class TLxNameParser : public TLxBaseParser {
   void TakeNicknames();
   void PlaceNicknames();
   bool CommaMakesReverse();
+  // Whether the first word after any titles is a given name that is not
+  // rather a surname.
   bool FirstWordIsGiven();
   // The last word of the name that starts at word 1: the word before the first
   // conjunction or care-of word from word `from` on, else the last word.

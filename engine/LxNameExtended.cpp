@@ -309,7 +309,9 @@ bool TLxNameParser::CommaMakesReverse() {
 bool TLxNameParser::FirstWordIsGiven() {
   for (int i = 1; i <= Words();) {
     const int n = TitleAt(i);
-    if (n == 0) return IsAt(kGiven, i);
+    // WALLACE GEORGE A: a word borne far more often as a surname does not
+    // count.
+    if (n == 0) return IsAt(kGiven, i) && !At(i)->ratherSurname;
     i += n;
   }
   return false;

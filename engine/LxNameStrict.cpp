@@ -170,6 +170,11 @@ std::uint8_t TLxNameParser::DetectOrder() {
 
   if (firstGiven && lastGiven && comma) return 1;
   if (!firstGiven && !lastGiven && comma) return 1;
+  // Extended: both ends are given names (MARTIN JOHN); a first word borne
+  // far more often as a surname, before one that is not, is the last name.
+  if (Extended() && firstGiven && lastGiven && Words() >= 2 && At(1)->ratherSurname &&
+      !At(Words())->ratherSurname)
+    return 1;
   if (firstGiven) return 0;
   if (fam > 0) return 1;
   if (comma || lastGiven) return 1;

@@ -103,7 +103,10 @@ void TLxNameIndex::Add(TLxSimpleSearch& lookup, std::uint8_t contextBit) {
     // The list kept each key's code from its load: no key is hashed twice.
     Entry& e = EntryOf(item.Key.view(), list.KeyCodeAt(i));
     e.contexts |= contextBit;
-    if (gender) e.genderLevel = static_cast<char>(item.GenderCode);
+    if (gender) {
+      e.genderLevel = static_cast<char>(item.GenderCode);
+      e.ratherSurname = item.Spec_Case != 0;
+    }
     if (firm) e.strongFirm = item.Spec_Case != 0;
     if (title && (item.GenderCode == 'M' || item.GenderCode == 'F'))
       e.titleGender = item.GenderCode == 'M' ? kMale : kFemale;

@@ -113,7 +113,10 @@ class TLxNameIndex {
     std::uint8_t titleGender : 2 = 0;  // a title's gender: kMale, kFemale or 0
     std::uint8_t contexts = 0;         // bits given to Add
     char genderLevel = '9';            // gender code when a gender lookup holds the word
-    bool strongFirm = false;           // Spec_Case of the firm entry
+    std::uint8_t strongFirm : 1 = 0;   // Spec_Case of the firm entry
+    // Spec_Case of the given-name entry: the word is borne at least twice as
+    // often as a surname as it is given (MARTIN, HARRISON).
+    std::uint8_t ratherSurname : 1 = 0;
   };
   static constexpr std::uint8_t kMale = 1;
   static constexpr std::uint8_t kFemale = 2;
@@ -124,8 +127,9 @@ class TLxNameIndex {
   void Clear();
   // Room for this many keys before the table grows (the lookups' counts added).
   void Reserve(std::size_t keys);
-  // Adds every entry of lookup under the context bit; the gender code comes
-  // from a TLxGenderize, the strong flag from a TLxFirmSearch.
+  // Adds every entry of lookup under the context bit; the gender code and
+  // the rather-a-surname flag come from a TLxGenderize, the strong flag from
+  // a TLxFirmSearch.
   void Add(TLxSimpleSearch& lookup, std::uint8_t contextBit);
   // The entry of word, or nullptr when no lookup holds it.
   const Entry* Find(std::string_view word) const;

@@ -435,9 +435,27 @@ COMMON_AS_GIVEN_NAME = 50000
 RARE_GIVEN_NAME = 2000
 
 
+# Where both ends of a name are given names (MARTIN JOHN), the order is
+# told by how much more often each word is a surname than a given name: the
+# people who bore it as a surname in the 1990 Census (its share of the
+# 248,709,873 counted) against the SSA births under it, 1880-2020. A word
+# borne at least twice as often as a surname is "rather a surname": the
+# record's exception flag, read by the extended rules only.
+CENSUS_1990_POPULATION = 248709873
+SURNAME_OVER_GIVEN = 2
+
+
+def surname_people(report):
+    """Surname -> people who bore it in the 1990 Census, for the given names."""
+    return {r["surname"]: float(r["percent"]) / 100 * CENSUS_1990_POPULATION
+            for r in read_list("surname_frequencies.tsv", report, "np.srch.genders")}
+
+
 def given_names(ref_dir, report):
-    """701 np.srch.genders: given name -> gender code (1 to 5) in the target."""
+    """701 np.srch.genders: given name -> gender code (1 to 5) in the target;
+    exception: the word is rather a surname (SURNAME_OVER_GIVEN)."""
     particles = {r["particle"] for r in read_table(ref_dir, "name_particles.tsv")}
+    surnames = surname_people(report)
     entries = []
     for r in read_table(ref_dir, "given_names.tsv"):
         name = r["name"]
@@ -448,8 +466,11 @@ def given_names(ref_dir, report):
         if name in particles and total < RARE_GIVEN_NAME:
             report.skip("np.srch.genders", name, f"name particle, rare given name ({total})")
             continue
-        entries.append(Entry(name, r["gender_code"], False,
-                             f"M {r['male_count']} F {r['female_count']}"))
+        people = surnames.get(name, 0)
+        rather_surname = people >= SURNAME_OVER_GIVEN * total
+        entries.append(Entry(name, r["gender_code"], rather_surname,
+                             f"M {r['male_count']} F {r['female_count']}"
+                             + (f" surname {round(people)}" if people else "")))
     return entries
 
 
@@ -905,8 +926,9 @@ CONTEXTS = [
 ]
 
 # Only these contexts read the exception flag; elsewhere it is written as 0.
-# The street suffixes' flag (1601) is read by the extended address rules only.
-EXCEPTION_CONTEXTS = {101, 501, 1101, 1601}
+# The street suffixes' flag (1601) and the given names' (701: rather a
+# surname) are read by the extended rules only.
+EXCEPTION_CONTEXTS = {101, 501, 701, 1101, 1601}
 
 
 # --------------------------------------------------------------------------

@@ -234,6 +234,36 @@ TEST_F(AddressExtendedTest, AFeatureWordEndingAGridStreetEndsItsName) {
   });
 }
 
+TEST_F(AddressExtendedTest, AUnitWrittenTwiceIsOneUnit) {
+  Check({
+      {"3828 23RD ST APT A APT A", "3828||23RD APT A|ST||APT A||", "3828||23RD|ST||APT A||"},
+      {"100 SPRING ST APT UNIT CHARLES", "100||SPRING APT|ST||UNIT CHARLES||",
+       "100||SPRING|ST||UNIT CHARLES||"},
+      {"326 12TH AVE # 3 APT 3", "326||12TH AVE # 3|||APT 3||", "326||12TH|AVE||APT 3||"},
+      {"4475 24TH ST APT APT1", "4475||24TH|ST||APT APT1||", "4475||24TH|ST||APT 1||"},
+      // Risk: a designator that ends the name as a suffix, a unit value
+      // with letters and digits.
+      {"100 OCEAN KEY APT 5", "100||OCEAN|KY||APT 5||", "100||OCEAN|KY||APT 5||"},
+      {"4004 OCEAN FRONT APT 410", "4004||OCEAN FRONT|||APT 410||",
+       "4004||OCEAN FRONT|||APT 410||"},
+      {"123 MAIN ST APT AB12", "123||MAIN|ST||APT AB12||", "123||MAIN|ST||APT AB12||"},
+  });
+}
+
+TEST_F(AddressExtendedTest, NumberSignsRangesAndSecondDirectionsAsWritten) {
+  Check({
+      {"2744W GRANDIOSE WAY#100", "2744W||GRANDIOSE WAY# 100|||||",
+       "2744W||GRANDIOSE|WAY||NBR 100||"},
+      {"138 - 140 8TH AVE", "138||140 8TH|AVE||||", "138-140||8TH|AVE||||"},
+      {"478 S WEST FRONTAGE RD", "478|SW|FRONTAGE|RD||||", "478|S|WEST FRONTAGE|RD||||"},
+      // Risk: a sign that opens a word, a hyphen that joins no numbers,
+      // directions written as letters.
+      {"123 MAIN ST #5", "123||MAIN|ST||NBR 5||", "123||MAIN|ST||NBR 5||"},
+      {"123 - MAIN ST", "123||MAIN|ST||||", "123||MAIN|ST||||"},
+      {"810 S W S YOUNG DR", "810|SW|S YOUNG|DR||||", "810|SW|S YOUNG|DR||||"},
+  });
+}
+
 TEST_F(AddressExtendedTest, AccentedLettersAreUpperCased) {
   Check({
       {"123 rue de l'\xE9glise", "123||RUE DE L'\xE9GLISE|||||", "123||RUE DE L'\xC9GLISE|||||"},

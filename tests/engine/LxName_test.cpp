@@ -560,6 +560,9 @@ std::vector<lxtest::FixtureEntry> ExtendedEntries() {
       {lx::ctxPrefix, "US MAGISTRATE JUDGE", "US MAGISTRATE JUDGE"},
       {lx::ctxPrefix, "LORD", "LORD", 0, "NOBILITY M"},
       {lx::ctxGenders, "ANNE", "2"},
+      {lx::ctxGenders, "MARTIN", "1", 1},
+      {lx::ctxGenders, "HARRISON", "1", 1},
+      {lx::ctxGenders, "GEORGE", "1"},
   };
   entries.insert(entries.end(), more.begin(), more.end());
   return entries;
@@ -768,6 +771,31 @@ TEST_F(ExtendedNameRulesTest, TitlesWithAHyphenOrThePlaceAfterOf) {
        "nrNameLast M9 prefix=LORD last=OF"},
       {kNatural, "JOHN OF GAUNT", "nrName M1 first=JOHN last=OF",
        "nrName M1 first=JOHN middle=OF last=GAUNT"},
+  });
+}
+
+TEST_F(ExtendedNameRulesTest, AFirstWordRatherASurnameBeforeAGivenNameIsTheLastName) {
+  Check({
+      {kDetectAll, "MARTIN JOHN", "nrName M1 first=MARTIN last=JOHN",
+       "nrName M1 first=JOHN last=MARTIN"},
+      // A trailing initial reverses the line again, as a first word that is no
+      // given name does.
+      {kDetectAll, "HARRISON GEORGE A", "nrName M1 first=GEORGE middle=A last=HARRISON",
+       "nrName M1 first=GEORGE middle=A last=HARRISON"},
+      // Risk: the reverse reading needs a given name at the end that is not
+      // rather a surname itself, and no title, comma or other last word.
+      {kDetectAll, "JOHN MARTIN", "nrName M1 first=JOHN last=MARTIN",
+       "nrName M1 first=JOHN last=MARTIN"},
+      {kDetectAll, "MARTIN HARRISON", "nrName M1 first=MARTIN last=HARRISON",
+       "nrName M1 first=MARTIN last=HARRISON"},
+      {kDetectAll, "MR MARTIN JOHN", "nrName M1 prefix=MR first=MARTIN last=JOHN",
+       "nrName M1 prefix=MR first=MARTIN last=JOHN"},
+      {kDetectAll, "MARTIN JOHN SMITH", "nrName M1 first=MARTIN middle=JOHN last=SMITH",
+       "nrName M1 first=MARTIN middle=JOHN last=SMITH"},
+      {kDetectAll, "GEORGE JOHN", "nrName M1 first=GEORGE last=JOHN",
+       "nrName M1 first=GEORGE last=JOHN"},
+      {kNatural, "MARTIN JOHN", "nrName M1 first=MARTIN last=JOHN",
+       "nrName M1 first=MARTIN last=JOHN"},
   });
 }
 

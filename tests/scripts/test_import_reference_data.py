@@ -93,3 +93,29 @@ def test_title_phrases_are_entered_with_their_words_written_short(importer):
         ("RIGHT HON", "RIGHT HONOURABLE"),
         ("RT HONOURABLE", "RIGHT HONOURABLE"),
     ]
+
+
+def test_a_given_name_borne_twice_as_often_as_a_surname_is_flagged(importer, tmp_path,
+                                                                     monkeypatch):
+    ref = tmp_path / "ref"
+    ref.mkdir()
+    (ref / "given_names.tsv").write_text(
+        "name\tmale_count\tfemale_count\tgender_code\n"
+        "MARTIN\t300000\t1000\t1\nJAMES\t5000000\t20000\t1\nMARY\t15000\t4000000\t2\n")
+    (ref / "name_particles.tsv").write_text("particle\nDE\n")
+    lists = tmp_path / "lists"
+    lists.mkdir()
+    # 0.273% of the 1990 count is 678,978 people: more than twice 301,000.
+    (lists / "surname_frequencies.tsv").write_text(
+        "surname\tpercent\trank\tsource\treview\n"
+        "MARTIN\t0.273\t18\tcensus-1990-surnames\t\n"
+        "JAMES\t0.105\t70\tcensus-1990-surnames\t\n")
+    monkeypatch.setattr(importer, "LISTS_DIR", str(lists))
+    flagged = {e.source: e.exception for e in importer.given_names(str(ref), importer.Report())}
+    assert flagged == {"MARTIN": True, "JAMES": False, "MARY": False}
+    lines = importer.rows_for(701, "np.srch.genders",
+                              importer.given_names(str(ref), importer.Report()),
+                              importer.Report())
+    assert lines[1:] == ["MARTIN\t1\t1\t1\tM 300000 F 1000 surname 678978\t0",
+                         "JAMES\t1\t0\t1\tM 5000000 F 20000 surname 261145\t0",
+                         "MARY\t2\t0\t1\tM 15000 F 4000000\t0"]
