@@ -350,6 +350,12 @@ bool TLxAddressParser::JoinNumberSigns() {
     }
     const bool next = i < Source.WordCount();
     const bool sign = w == "#" || (w == "NO" && i > 1 && next && WordStartsWithDigit(i + 1));
+    // NO 3 ROAD, # 5 RD: a number sign and its number before the suffix
+    // that ends the line name the street.
+    if (sign && next && !(i > 1 && IsMarkerAt(i - 1)) && IsNumberedName(i)) {
+      i += 2;
+      continue;
+    }
     if (sign && next) {
       changed = true;
       if (i > 1 && IsMarkerAt(i - 1)) {
@@ -499,7 +505,9 @@ bool TLxAddressParser::SplitTokens(Str255& text) {
     } else {
       out += w.substr(0, at[i]);
       out += ' ';
-      out += w.substr(at[i]);
+      // Only the extended rules split a word after the first at a hyphen
+      // (APT-4B), which goes.
+      out += w.substr(at[i] + (i > 1 && w[at[i]] == '-' ? 1 : 0));
     }
   }
   text = Trim(out);
@@ -522,7 +530,13 @@ std::size_t TLxAddressParser::SplitPoint(int i, std::string_view w) {
   // N123, W45, #12 and A-12 stay whole; STE100 and RR2 come apart.
   const std::size_t p =
       len < 3 ? 0 : static_cast<std::size_t>(std::find_if(w.begin(), w.end(), IsDigit) - w.begin());
-  if (p < 2 || p >= len || w[p - 1] == '-') return 0;
+  if (p < 2 || p >= len) return 0;
+  if (w[p - 1] == '-') {
+    // Extended: APT-4B, STE-200, a designator joined to its value by a
+    // hyphen, comes apart there (SplitTokens drops the hyphen).
+    const TLxItem* unit = Extended() && p > 2 ? ItemOf(alUnit, w.substr(0, p - 1)) : nullptr;
+    return unit != nullptr && !unit->Spec_Case ? p - 1 : 0;
+  }
   // Extended: WAY#100, a number sign glued to the word before its number.
   if (Extended() && w[p - 1] == '#' && p > 2) return p - 1;
   // An apartment value such as AB12 is kept whole.
@@ -641,11 +655,19 @@ void TLxAddressParser::TakeHouseNumberWord() {
   DeleteWord(1);
 }
 
+bool TLxAddressParser::IsNumberedName(int i) {
+  // Word i is a number sign or word; a number and a suffix that ends the
+  // line follow it.
+  return i + 2 == Source.WordCount() && WordStartsWithDigit(i + 1) && IsAt(alSuffix, i + 2);
+}
+
 void TLxAddressParser::ExtractPreDir() {
   Str2 d[2];
   for (int i = 0; i < 2 && Source.WordCount() > 1; ++i) {
     const TLxItem* direct = ItemAt(alDirect, 1);
     if (direct == nullptr) break;
+    // Extended: NO before a number is a number sign, never a direction.
+    if (Extended() && i == 0 && Word(1) == "NO" && WordStartsWithDigit(2)) break;
     const Str41& target = direct->Target;
     // A second direction is a single letter other than N and S (N E, S W);
     // under the extended rules written as one (S WEST FRONTAGE: WEST opens
@@ -743,14 +765,15 @@ bool TLxAddressParser::SuffixTakesName(int n, const TLxItem& entry) {
   int first = 1;
   while (first < n && IsAt(alDirect, first)) ++first;
   if (first == n) return n == count && IsWayKind(entry.Target);
-  return !(first > 1 && n == count && IsFeatureName(first, n, entry));
+  return !((first > 1 || !PostDir.empty()) && n == count && IsFeatureName(first, n, entry));
 }
 
 bool TLxAddressParser::IsFeatureName(int first, int n, const TLxItem& entry) {
-  // S STONY ISLAND, N CENTRAL PARK, S CANYON CREST: the streets of a grid
-  // that carries pre-directions are ways named after features, whose way
+  // S STONY ISLAND, N CENTRAL PARK, LINCOLN PARK WEST: the streets of a
+  // grid that carries directions are ways named after features, whose way
   // word (AVE, DR) a writer leaves off; a feature word that ends such a line
-  // is the end of the name. Words from first to n - 1 are the name before it.
+  // (before its post-direction) is the end of the name. Words from first to
+  // n - 1 are the name before it.
   // Two suffix words in a row (POINT CENTER) leave the second the suffix.
   if (IsWayKind(entry.Target) || IsAt(alSuffix, n - 1)) return false;
   for (int k = first; k < n; ++k) {
@@ -893,6 +916,9 @@ void TLxAddressParser::ExtractUnit() {
       return;
     }
     if (i == count) continue;  // a unit word with nothing after it
+    // Extended: OLD NUMBER 6 HIGHWAY, a number word with its number before
+    // the suffix that ends the line names the street.
+    if (Extended() && entry.Target == "NBR" && IsNumberedName(i)) continue;
     UnitDesignator = entry.Target;
     UnitValue = Word(i + 1);
     // APT 5 B and APT 5 12 at the end of the line are one value; the

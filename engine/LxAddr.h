@@ -25,9 +25,10 @@
 // what follows a unit's or a box's number belongs to it, a box number may be
 // a letter, a house number may be written in words or with a letter, and a
 // letter after the word of a way names a lettered street, a unit written
-// twice is one unit, a number sign glued to a word comes apart, a house range
-// written with blanks is one number, and a second direction must be written
-// as a letter to join the first. Their own built-in
+// twice is one unit, a number sign or hyphen glued to a word comes apart, a
+// house range written with blanks is one number, a second direction must be
+// written as a letter to join the first, and a number sign with its number
+// before the last suffix names the street. Their own built-in
 // words are those phrases, "NO" before a number, "AND" and "&" after a house
 // letter, the cardinal number words ONE to NINETY, "MILE", and which
 // standard suffixes name a kind of way.
@@ -179,6 +180,7 @@ class TLxAddressParser : public TLxBaseParser {
   void TakeEarlyPostDir();
   void TakeUnitTail(int i);
   void DropRepeatedUnit(int i);
+  bool IsNumberedName(int i);
   bool TakeNumberWithTail();
   void TakeHouseNumberWord();
   bool IsNumberWithLetter(std::string_view w);

@@ -214,6 +214,8 @@ class TLxNameParser : public TLxBaseParser {
   void TakeNicknames();
   void PlaceNicknames();
   bool CommaMakesReverse();
+  // Whether words first..first+count-1 are one letter each.
+  bool SingleLetters(int first, int count) const;
   // Whether the first word after any titles is a given name that is not
   // rather a surname.
   bool FirstWordIsGiven();
@@ -242,6 +244,13 @@ class TLxNameParser : public TLxBaseParser {
   int HyphenatedTitleAt(int i);
   // Words of the longest phrase of context c that starts (ends) at word i; 0 for none.
   int PhraseFrom(int i, std::uint8_t c);
+  // The phraseHeads bit of context c (kTitle, kJob or kFirm); 0 for another.
+  static constexpr std::uint8_t PhraseKind(std::uint8_t c) {
+    return c == kTitle  ? TLxNameIndex::kPhraseTitle
+           : c == kJob  ? TLxNameIndex::kPhraseProf
+           : c == kFirm ? TLxNameIndex::kPhraseFirm
+                        : 0;
+  }
   int PhraseTo(int i, std::uint8_t c);
   TLxNameRec& Current() { return names_[name_count_ - 1]; }
   // Explain mode: the trace of the parse just done (LxNameExplain.cpp).

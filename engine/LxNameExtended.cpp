@@ -288,15 +288,27 @@ void TLxNameParser::PlaceNicknames() {
 }
 
 bool TLxNameParser::CommaMakesReverse() {
+  if (!marked_) return false;  // no word has a comma after it
   int comma = 0;
   for (int i = 1; i <= Words() && comma == 0; ++i)
     if (Marked(i, kCommaAfter)) comma = i;
   if (comma == 0) return false;
+  // HIS HONOUR, MAYOR JOHN SMITH: a comma after nothing but titles sets off
+  // a title, not a last name.
+  int titles = 1;
+  while (titles <= comma) {
+    const int n = TitleAt(titles);
+    if (n == 0) break;
+    titles += n;
+  }
+  if (titles > comma && titles <= Words()) return false;
   // JOHN DOE, JR, CLU and ACME TOOLS, INC stay in natural order, and so does
   // MARY SMITH, PH D: a professional title of several words counts whole.
   for (int i = comma + 1; i <= Words();) {
     const int phrase = PhraseFrom(i, kJob);
-    if (phrase > 0) {
+    // M D spelled out counts after a first and a last name; after one word
+    // (SMITH, J D) the letters are initials.
+    if (phrase > 0 && (comma >= 2 || !SingleLetters(i, phrase))) {
       i += phrase;
       continue;
     }
@@ -304,6 +316,12 @@ bool TLxNameParser::CommaMakesReverse() {
     ++i;
   }
   return false;
+}
+
+bool TLxNameParser::SingleLetters(int first, int count) const {
+  for (int i = first; i < first + count; ++i)
+    if (Word(i).size() != 1) return false;
+  return true;
 }
 
 bool TLxNameParser::FirstWordIsGiven() {
@@ -479,7 +497,8 @@ void TLxNameParser::AddCouplePartner() {
 
 int TLxNameParser::TitleAt(int i) {
   int n = PhraseFrom(i, kTitle);
-  if (n == 0) n = IsAt(kTitle, i) ? 1 : HyphenatedTitleAt(i);
+  if (n == 0 && IsAt(kTitle, i)) n = 1;
+  if (n == 0 && (line_bytes_ & kHyphen) != 0) n = HyphenatedTitleAt(i);
   if (n == 0) return 0;
   // DUKE OF EDINBURGH, BISHOP OF THE ARCTIC: the place or office after OF
   // (and THE) belongs to the title. Listed phrases (SECRETARY OF STATE) were
@@ -506,10 +525,13 @@ int TLxNameParser::HyphenatedTitleAt(int i) {
   // LIEUTENANT-COLONEL, VICE-ADMIRAL, US MAGISTRATE-JUDGE: a title written
   // with a hyphen between its words is the title phrase. Only a word that
   // opens a title or a title phrase can open one.
-  if ((line_bytes_ & kHyphen) == 0) return 0;
   const std::string_view first = Word(i);
-  const TLxNameIndex::Entry* head = Find(first.substr(0, first.find('-')));
-  if (head == nullptr || (head->phraseFrom == 0 && (head->contexts & kTitle) == 0)) return 0;
+  const std::size_t hyphen = first.find('-');
+  const TLxNameIndex::Entry* head =
+      hyphen == std::string_view::npos ? At(i) : Find(first.substr(0, hyphen));
+  if (head == nullptr ||
+      ((head->phraseHeads & TLxNameIndex::kPhraseTitle) == 0 && (head->contexts & kTitle) == 0))
+    return 0;
   for (int n = std::min(3, Words() - i + 1); n >= 1; --n) {
     Str255 text = JoinWords(i, n);
     bool hyphen = false;
@@ -528,7 +550,7 @@ int TLxNameParser::HyphenatedTitleAt(int i) {
 
 int TLxNameParser::PhraseFrom(int i, std::uint8_t c) {
   const TLxNameIndex::Entry* e = At(i);
-  if (e == nullptr) return 0;
+  if (e == nullptr || (e->phraseHeads & PhraseKind(c)) == 0) return 0;
   for (int n = std::min<int>(e->phraseFrom, Words() - i + 1); n >= 2; --n) {
     // Only a word that ends a phrase of n words can end this one.
     const TLxNameIndex::Entry* last = At(i + n - 1);
@@ -541,7 +563,8 @@ int TLxNameParser::PhraseFrom(int i, std::uint8_t c) {
 
 int TLxNameParser::PhraseTo(int i, std::uint8_t c) {
   const TLxNameIndex::Entry* e = At(i);
-  if (e == nullptr) return 0;
+  // Only professional titles are looked for from their end.
+  if (e == nullptr || c != kJob || e->endsProfPhrase == 0) return 0;
   for (int n = std::min<int>(e->phraseTo, i); n >= 2; --n) {
     const TLxNameIndex::Entry* first = At(i - n + 1);
     if (first == nullptr || first->phraseFrom < n) continue;

@@ -110,7 +110,7 @@ void TLxNameIndex::Add(TLxSimpleSearch& lookup, std::uint8_t contextBit) {
     if (firm) e.strongFirm = item.Spec_Case != 0;
     if (title && (item.GenderCode == 'M' || item.GenderCode == 'F'))
       e.titleGender = item.GenderCode == 'M' ? kMale : kFemale;
-    MarkPhrase(item.Key.view());
+    MarkPhrase(item.Key.view(), lookup);
   }
 }
 
@@ -130,16 +130,22 @@ TLxNameIndex::Entry& TLxNameIndex::EntryOf(std::string_view key, const TLxKeyCod
   return e;
 }
 
-void TLxNameIndex::MarkPhrase(std::string_view phrase) {
+void TLxNameIndex::MarkPhrase(std::string_view phrase, const TLxSimpleSearch& lookup) {
   const std::size_t firstBlank = phrase.find(' ');
   if (firstBlank == std::string_view::npos) return;
+  std::uint8_t kind = 0;
+  if (dynamic_cast<const TLxTitleSearch*>(&lookup) != nullptr) kind = kPhraseTitle;
+  if (dynamic_cast<const TLxJobSearch*>(&lookup) != nullptr) kind = kPhraseProf;
+  if (dynamic_cast<const TLxFirmSearch*>(&lookup) != nullptr) kind = kPhraseFirm;
   const auto words = static_cast<std::uint32_t>(
       std::min<std::ptrdiff_t>(15, 1 + std::count(phrase.begin(), phrase.end(), ' ')));
   // The views point into the lookup's own key, which outlives the index.
   Entry& head = EntryOf(phrase.substr(0, firstBlank));
   head.phraseFrom = std::max<std::uint32_t>(head.phraseFrom, words);
+  head.phraseHeads |= kind;
   Entry& tail = EntryOf(phrase.substr(phrase.rfind(' ') + 1));
   tail.phraseTo = std::max<std::uint32_t>(tail.phraseTo, words);
+  if (kind == kPhraseProf) tail.endsProfPhrase = 1;
 }
 
 const TLxNameIndex::Entry* TLxNameIndex::Find(std::string_view word) const {

@@ -117,7 +117,16 @@ class TLxNameIndex {
     // Spec_Case of the given-name entry: the word is borne at least twice as
     // often as a surname as it is given (MARTIN, HARRISON).
     std::uint8_t ratherSurname : 1 = 0;
+    // The context bits (kPhraseTitle ...) of the phrases it begins, and
+    // whether it ends a professional title's: a parser asks for a phrase of
+    // one context only where one can begin or end.
+    std::uint8_t phraseHeads : 3 = 0;
+    std::uint8_t endsProfPhrase : 1 = 0;
   };
+  // Bits of phraseHeads.
+  static constexpr std::uint8_t kPhraseTitle = 1;
+  static constexpr std::uint8_t kPhraseProf = 2;
+  static constexpr std::uint8_t kPhraseFirm = 4;
   static constexpr std::uint8_t kMale = 1;
   static constexpr std::uint8_t kFemale = 2;
 
@@ -147,7 +156,8 @@ class TLxNameIndex {
   // The entry of key, added without context bits when it is new.
   Entry& EntryOf(std::string_view key);
   Entry& EntryOf(std::string_view key, const TLxKeyCode& code);
-  void MarkPhrase(std::string_view phrase);
+  // Marks the first and last words of a phrase key of lookup's kind.
+  void MarkPhrase(std::string_view phrase, const TLxSimpleSearch& lookup);
 };
 
 }  // namespace lx

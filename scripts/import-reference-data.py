@@ -485,6 +485,34 @@ PROFESSIONAL_TITLES_ADDED = [
 ]
 
 
+# Letters written with a period and a blank after each (M. D., C. P. A.)
+# reach the look-up as single letters with blanks between them: each
+# designation of three or four letters is entered so too, and of the
+# two-letter ones the licensed titles of medicine, nursing, therapy, law and
+# engineering; a two-letter degree such as BA or MS spaced out is far more
+# often two initials. Only whole phrases match, and the name parser takes
+# one only after a first and a last name.
+SPACED_TWO_LETTER_DESIGNATIONS = {"MD", "DO", "OD", "DC", "ND", "NP", "RN", "PT", "OT", "RD",
+                                  "JD", "PE"}
+
+
+def spaced_designations(entries):
+    known = {e.source for e in entries}
+    added = []
+    for e in entries:
+        key = e.source
+        if not (key.isascii() and key.isalpha()) or not 2 <= len(key) <= 4:
+            continue
+        if len(key) == 2 and key not in SPACED_TWO_LETTER_DESIGNATIONS:
+            continue
+        spaced = " ".join(key)
+        if spaced in known:
+            continue
+        known.add(spaced)
+        added.append(Entry(spaced, e.target, False, clip(f"{e.comments}, spaced")))
+    return added
+
+
 def professional_titles(ref_dir, report):
     """801 np.srch.prof: degree, licence or service letters -> written form.
 
@@ -498,7 +526,7 @@ def professional_titles(ref_dir, report):
     # (PH D, the form Ph. D. takes once its periods are dropped).
     for r in read_list("post_nominals.tsv", report, "np.srch.prof"):
         entries.append(Entry(r["title"], ascii_upper(r["written_form"]), False, r["meaning"]))
-    return entries
+    return entries + spaced_designations(entries)
 
 
 # A particle is never a middle name: the middle-name step stops at it. A

@@ -89,8 +89,13 @@ TEST_F(AddressExtendedTest, NumberSignsAfterBoxRouteAndUnitWords) {
       {"123 MAIN ST APT #456", "123||MAIN APT|ST||NBR 456||", "123||MAIN|ST||APT 456||"},
       {"123 MAIN ST APT NO 456", "123||MAIN|ST||APT NO456||", "123||MAIN|ST||APT 456||"},
       {"361 17TH ST NO 2202", "361||17TH SAINT NO 2202|||||", "361||17TH|ST||NBR 2202||"},
+      // A sign and its number before the suffix that ends the line name the
+      // street.
+      {"8671 NO 3 ROAD", "8671|N|3RD|RD||||", "8671||NO 3|RD||||"},
+      {"12188 OLD NUMBER 6 HIGHWAY", "12188||OLD|HWY||NBR 6||", "12188||OLD NUMBER 6|HWY||||"},
       // Risk: NO without a number stays a direction.
       {"2210 14TH ST NO", "2210||14TH|ST|N|||", "2210||14TH|ST|N|||"},
+      {"123 NO MAIN ST", "123|N|MAIN|ST||||", "123|N|MAIN|ST||||"},
   });
 }
 
@@ -227,7 +232,10 @@ TEST_F(AddressExtendedTest, AFeatureWordEndingAGridStreetEndsItsName) {
   Check({
       {"6330 S STONY ISLAND", "6330|S|STONY|IS||||", "6330|S|STONY ISLAND|||||"},
       {"1623 E POETS REST", "1623|E|POETS|RST||||", "1623|E|POETS REST|||||"},
-      // Risk: no pre-direction, two suffix words in a row, a way word.
+      {"2100 LINCOLN PARK WEST UNIT 10FN", "2100||LINCOLN|PARK|W|UNIT 10FN||",
+       "2100||LINCOLN PARK||W|UNIT 10FN||"},
+      // Risk: no direction, two suffix words in a row, a way word.
+      {"11484 WASHINGTON PLAZA WEST", "11484||WASHINGTON|PLZ|W|||", "11484||WASHINGTON|PLZ|W|||"},
       {"580 INGLESIDE PARK", "580||INGLESIDE|PARK||||", "580||INGLESIDE|PARK||||"},
       {"333 N POINT CENTER", "333|N|POINT|CTR||||", "333|N|POINT|CTR||||"},
       {"100 N MAIN ST", "100|N|MAIN|ST||||", "100|N|MAIN|ST||||"},
@@ -246,6 +254,8 @@ TEST_F(AddressExtendedTest, AUnitWrittenTwiceIsOneUnit) {
       {"100 OCEAN KEY APT 5", "100||OCEAN|KY||APT 5||", "100||OCEAN|KY||APT 5||"},
       {"4004 OCEAN FRONT APT 410", "4004||OCEAN FRONT|||APT 410||",
        "4004||OCEAN FRONT|||APT 410||"},
+      {"123 MAIN ST APT-4B", "123||MAIN APT-4B|ST||||", "123||MAIN|ST||APT 4B||"},
+      {"123 A-12 RD", "123||A-12|RD||||", "123||A-12|RD||||"},
       {"123 MAIN ST APT AB12", "123||MAIN|ST||APT AB12||", "123||MAIN|ST||APT AB12||"},
   });
 }

@@ -563,6 +563,7 @@ std::vector<lxtest::FixtureEntry> ExtendedEntries() {
       {lx::ctxGenders, "MARTIN", "1", 1},
       {lx::ctxGenders, "HARRISON", "1", 1},
       {lx::ctxGenders, "GEORGE", "1"},
+      {lx::ctxProfTitles, "M D", "MD"},
   };
   entries.insert(entries.end(), more.begin(), more.end());
   return entries;
@@ -792,10 +793,45 @@ TEST_F(ExtendedNameRulesTest, AFirstWordRatherASurnameBeforeAGivenNameIsTheLastN
        "nrName M1 prefix=MR first=MARTIN last=JOHN"},
       {kDetectAll, "MARTIN JOHN SMITH", "nrName M1 first=MARTIN middle=JOHN last=SMITH",
        "nrName M1 first=MARTIN middle=JOHN last=SMITH"},
+      {kDetectAll, "MARTIN DE JOHN", "nrName M1 first=MARTIN last=DE JOHN",
+       "nrName M1 first=MARTIN last=DE JOHN"},
       {kDetectAll, "GEORGE JOHN", "nrName M1 first=GEORGE last=JOHN",
        "nrName M1 first=GEORGE last=JOHN"},
       {kNatural, "MARTIN JOHN", "nrName M1 first=MARTIN last=JOHN",
        "nrName M1 first=MARTIN last=JOHN"},
+  });
+}
+
+TEST_F(ExtendedNameRulesTest, DesignationsSpelledOutLetterByLetter) {
+  Check({
+      {kDetectAll, "JOHN SMITH, M. D.", "nrName U9 first=SMITH middle=M last=JOHN",
+       "nrName M1 first=JOHN last=SMITH prof=M D"},
+      {kNatural, "MARY SMITH M D", "nrName F2 first=MARY last=SMITH",
+       "nrName F2 first=MARY last=SMITH prof=M D"},
+      // Risk: after one word before the comma, or with no first and last name
+      // before them, the letters are initials.
+      {kDetectAll, "SMITH, M D", "nrName U9 first=M middle=D last=SMITH",
+       "nrName U9 first=M middle=D last=SMITH"},
+      {kNatural, "JOHN M D", "nrName M1 first=JOHN middle=M last=D",
+       "nrName M1 first=JOHN middle=M last=D"},
+  });
+}
+
+TEST_F(ExtendedNameRulesTest, ACommaAfterNothingButTitlesKeepsTheOrder) {
+  Check({
+      {kDetectAll, "HIS EXCELLENCY, SENATOR JOHN A SMITH",
+       "nrName M9 prefix=SENATOR first=EXCELLENCY middle=JOHN A last=HIS",
+       "nrName M1 prefix=HIS EXCELLENCY SENATOR first=JOHN middle=A last=SMITH"},
+      {kDetectAll, "DR, MARY SMITH", "nrName U9 prefix=DR first=SMITH last=MARY",
+       "nrName F2 prefix=DR first=MARY last=SMITH"},
+      // Risk: a last name or a title with its name before the comma reverses
+      // the line as before; a comma at the end sets off nothing.
+      {kDetectAll, "DR SMITH, MARY", "nrName F2 prefix=DR first=MARY last=SMITH",
+       "nrName F2 prefix=DR first=MARY last=SMITH"},
+      {kDetectAll, "SMITH, DR MARY", "nrName F2 prefix=DR first=MARY last=SMITH",
+       "nrName F2 prefix=DR first=MARY last=SMITH"},
+      {kDetectAll, "DR SMITH,", "nrName U9 prefix=DR last=SMITH",
+       "nrNameLast U9 prefix=DR last=SMITH"},
   });
 }
 

@@ -119,3 +119,12 @@ def test_a_given_name_borne_twice_as_often_as_a_surname_is_flagged(importer, tmp
     assert lines[1:] == ["MARTIN\t1\t1\t1\tM 300000 F 1000 surname 678978\t0",
                          "JAMES\t1\t0\t1\tM 5000000 F 20000 surname 261145\t0",
                          "MARY\t2\t0\t1\tM 15000 F 4000000\t0"]
+
+
+def test_designations_are_entered_letter_by_letter(importer):
+    entries = [importer.Entry(s, s, False, "x") for s in ("CPA", "MD", "BA", "PHD", "MBBSX", "PA-C")]
+    added = {e.source: e.target for e in importer.spaced_designations(entries)}
+    # Three or four letters, and the listed two-letter licences; never a
+    # two-letter degree that spelled out is two initials, a longer word or
+    # one with other characters.
+    assert added == {"C P A": "CPA", "M D": "MD", "P H D": "PHD"}
