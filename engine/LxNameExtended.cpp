@@ -288,10 +288,20 @@ void TLxNameParser::PlaceNicknames() {
 }
 
 bool TLxNameParser::CommaMakesReverse() {
+  if (!marked_) return false;  // no word has a comma after it
   int comma = 0;
   for (int i = 1; i <= Words() && comma == 0; ++i)
     if (Marked(i, kCommaAfter)) comma = i;
   if (comma == 0) return false;
+  // HIS HONOUR, MAYOR JOHN SMITH: a comma after nothing but titles sets off
+  // a title, not a last name.
+  int titles = 1;
+  while (titles <= comma) {
+    const int n = TitleAt(titles);
+    if (n == 0) break;
+    titles += n;
+  }
+  if (titles > comma && titles <= Words()) return false;
   // JOHN DOE, JR, CLU and ACME TOOLS, INC stay in natural order, and so does
   // MARY SMITH, PH D: a professional title of several words counts whole.
   for (int i = comma + 1; i <= Words();) {
@@ -516,7 +526,9 @@ int TLxNameParser::HyphenatedTitleAt(int i) {
   // with a hyphen between its words is the title phrase. Only a word that
   // opens a title or a title phrase can open one.
   const std::string_view first = Word(i);
-  const TLxNameIndex::Entry* head = Find(first.substr(0, first.find('-')));
+  const std::size_t hyphen = first.find('-');
+  const TLxNameIndex::Entry* head =
+      hyphen == std::string_view::npos ? At(i) : Find(first.substr(0, hyphen));
   if (head == nullptr ||
       ((head->phraseHeads & TLxNameIndex::kPhraseTitle) == 0 && (head->contexts & kTitle) == 0))
     return 0;

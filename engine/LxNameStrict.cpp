@@ -172,8 +172,11 @@ std::uint8_t TLxNameParser::DetectOrder() {
   if (!firstGiven && !lastGiven && comma) return 1;
   // Extended: both ends are given names (MARTIN JOHN); a first word borne
   // far more often as a surname, before one that is not, is the last name.
-  if (Extended() && firstGiven && lastGiven && Words() >= 2 && At(1)->ratherSurname &&
-      !At(Words())->ratherSurname)
+  // Only a short line is that ambiguous: a word between them must be a
+  // given name or an initial (not VAN in MARTIN VAN BUREN).
+  if (Extended() && firstGiven && lastGiven && (Words() == 2 || Words() == 3) &&
+      At(1)->ratherSurname && !At(Words())->ratherSurname &&
+      (Words() == 2 || ((IsAt(kGiven, 2) || Word(2).size() == 1) && !IsParticleAt(2))))
     return 1;
   if (firstGiven) return 0;
   if (fam > 0) return 1;

@@ -793,6 +793,8 @@ TEST_F(ExtendedNameRulesTest, AFirstWordRatherASurnameBeforeAGivenNameIsTheLastN
        "nrName M1 prefix=MR first=MARTIN last=JOHN"},
       {kDetectAll, "MARTIN JOHN SMITH", "nrName M1 first=MARTIN middle=JOHN last=SMITH",
        "nrName M1 first=MARTIN middle=JOHN last=SMITH"},
+      {kDetectAll, "MARTIN DE JOHN", "nrName M1 first=MARTIN last=DE JOHN",
+       "nrName M1 first=MARTIN last=DE JOHN"},
       {kDetectAll, "GEORGE JOHN", "nrName M1 first=GEORGE last=JOHN",
        "nrName M1 first=GEORGE last=JOHN"},
       {kNatural, "MARTIN JOHN", "nrName M1 first=MARTIN last=JOHN",
@@ -812,6 +814,24 @@ TEST_F(ExtendedNameRulesTest, DesignationsSpelledOutLetterByLetter) {
        "nrName U9 first=M middle=D last=SMITH"},
       {kNatural, "JOHN M D", "nrName M1 first=JOHN middle=M last=D",
        "nrName M1 first=JOHN middle=M last=D"},
+  });
+}
+
+TEST_F(ExtendedNameRulesTest, ACommaAfterNothingButTitlesKeepsTheOrder) {
+  Check({
+      {kDetectAll, "HIS EXCELLENCY, SENATOR JOHN A SMITH",
+       "nrName M9 prefix=SENATOR first=EXCELLENCY middle=JOHN A last=HIS",
+       "nrName M1 prefix=HIS EXCELLENCY SENATOR first=JOHN middle=A last=SMITH"},
+      {kDetectAll, "DR, MARY SMITH", "nrName U9 prefix=DR first=SMITH last=MARY",
+       "nrName F2 prefix=DR first=MARY last=SMITH"},
+      // Risk: a last name or a title with its name before the comma reverses
+      // the line as before; a comma at the end sets off nothing.
+      {kDetectAll, "DR SMITH, MARY", "nrName F2 prefix=DR first=MARY last=SMITH",
+       "nrName F2 prefix=DR first=MARY last=SMITH"},
+      {kDetectAll, "SMITH, DR MARY", "nrName F2 prefix=DR first=MARY last=SMITH",
+       "nrName F2 prefix=DR first=MARY last=SMITH"},
+      {kDetectAll, "DR SMITH,", "nrName U9 prefix=DR last=SMITH",
+       "nrNameLast U9 prefix=DR last=SMITH"},
   });
 }
 
