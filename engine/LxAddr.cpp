@@ -825,8 +825,12 @@ void TLxAddressParser::ExtractTrailingUnit() {
   }
   if (afterSuffix) {
     // A number after a suffix is left to the suffix rule of RunStages, which
-    // keeps a road word's number in the name (NW LOOP 410, US HWY 19).
-    if (number || roadWord) return;
+    // keeps a road word's number in the name (NW LOOP 410, US HWY 19);
+    // after a feature word on a street with a pre-direction (N WELLS 608,
+    // S STONY ISLAND 2) it is the unit, so that the word is read as a name.
+    const bool feature = number && !roadWord && IsAt(alDirect, 1) && !IsAt(alDirect, n - 1) &&
+                         !IsWayKind(suffixBefore->Target);
+    if ((number && !feature) || roadWord) return;
   } else if (IsAt(alStreetStd, n - 1) || IsMarkerAt(n - 1)) {
     return;  // SR 7, RR 2: roads and routes
   }

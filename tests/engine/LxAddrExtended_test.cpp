@@ -154,6 +154,7 @@ TEST_F(AddressExtendedTest, AFeatureWordAfterADirectionIsTheName) {
       {"7 N WELLS", "7||N|WLS||||", "7|N|WELLS|||||"},
       {"10 EAST LAKE", "10||EAST|LK||||", "10|E|LAKE|||||"},
       {"216 N PINE PO BOX 318", "216||N|PNE|||318|", "216|N|PINE||||318|"},
+      {"7 N WELLS 608", "7|N|WELLS 608|||||", "7|N|WELLS|||NBR 608||"},
       // Risk: the word of a kind of way stays the suffix, the direction the name.
       {"200 WEST STREET", "200||WEST|ST||||", "200||WEST|ST||||"},
       {"713 SOUTH BOULEVARD", "713||SOUTH|BLVD||||", "713||SOUTH|BLVD||||"},
@@ -232,6 +233,8 @@ TEST_F(AddressExtendedTest, AFeatureWordEndingAGridStreetEndsItsName) {
   Check({
       {"6330 S STONY ISLAND", "6330|S|STONY|IS||||", "6330|S|STONY ISLAND|||||"},
       {"1623 E POETS REST", "1623|E|POETS|RST||||", "1623|E|POETS REST|||||"},
+      {"2010 N CENTRAL PARK 608", "2010|N|CENTRAL|PARK||NBR 608||",
+       "2010|N|CENTRAL PARK|||NBR 608||"},
       {"2100 LINCOLN PARK WEST UNIT 10FN", "2100||LINCOLN|PARK|W|UNIT 10FN||",
        "2100||LINCOLN PARK||W|UNIT 10FN||"},
       // Risk: no direction, two suffix words in a row, a way word.
