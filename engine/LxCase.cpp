@@ -66,6 +66,7 @@ void TLxCaser::FreeLookups() {
   MacNames.reset();
   Particles.reset();
   GivenNames.reset();
+  ProfTitles.reset();
   for (auto& words : KnownWords) words.reset();
 }
 
@@ -85,20 +86,23 @@ void TLxCaser::MakeLookups(const TLxCaser* loaded) {
   auto macNames = std::make_unique<TLxCaseMacs>(DictionaryPath);
   auto particles = std::make_unique<TLxCaseParticles>(DictionaryPath);
   auto givenNames = std::make_unique<TLxGenderize>(DictionaryPath);
+  auto profTitles = std::make_unique<TLxCaseWords>(DictionaryPath, ctxProfTitles);
   std::array<std::unique_ptr<TLxCaseWords>, kKnownWordContexts.size()> knownWords;
   for (std::size_t i = 0; i < knownWords.size(); ++i)
     knownWords[i] = std::make_unique<TLxCaseWords>(DictionaryPath, kKnownWordContexts[i]);
   // One pass over the file fills all of them, each in file order.
-  std::array<TLxBaseSearch*, 6 + kKnownWordContexts.size()> lookups = {
-      exceptions.get(), lastNames.get(), states.get(),
-      macNames.get(),   particles.get(), givenNames.get()};
-  for (std::size_t i = 0; i < knownWords.size(); ++i) lookups[6 + i] = knownWords[i].get();
+  constexpr std::size_t kOwn = 7;
+  std::array<TLxBaseSearch*, kOwn + kKnownWordContexts.size()> lookups = {
+      exceptions.get(), lastNames.get(),  states.get(),    macNames.get(),
+      particles.get(),  givenNames.get(), profTitles.get()};
+  for (std::size_t i = 0; i < knownWords.size(); ++i) lookups[kOwn + i] = knownWords[i].get();
   if (loaded != nullptr) {
-    const std::array<const TLxBaseSearch*, 6> theirs = {
+    const std::array<const TLxBaseSearch*, kOwn> theirs = {
         loaded->Exceptions.get(), loaded->LastNames.get(), loaded->States.get(),
-        loaded->MacNames.get(),   loaded->Particles.get(), loaded->GivenNames.get()};
+        loaded->MacNames.get(),   loaded->Particles.get(), loaded->GivenNames.get(),
+        loaded->ProfTitles.get()};
     for (std::size_t i = 0; i < lookups.size(); ++i)
-      lookups[i]->ShareList(i < 6 ? *theirs[i] : *loaded->KnownWords[i - 6]);
+      lookups[i]->ShareList(i < kOwn ? *theirs[i] : *loaded->KnownWords[i - kOwn]);
   } else {
     LoadLookups(DictionaryPath, lookups);
   }
@@ -109,23 +113,28 @@ void TLxCaser::MakeLookups(const TLxCaser* loaded) {
   MacNames = std::move(macNames);
   Particles = std::move(particles);
   GivenNames = std::move(givenNames);
+  ProfTitles = std::move(profTitles);
   KnownWords = std::move(knownWords);
 }
 
 void TLxCaser::SetInput(std::string_view text) {
   kept_ = 0;
-  // Under the extended rules a word with accents that the lists lack is
-  // looked up again without them.
-  for (TLxBaseSearch* lookup :
-       {static_cast<TLxBaseSearch*>(Exceptions.get()), static_cast<TLxBaseSearch*>(LastNames.get()),
-        static_cast<TLxBaseSearch*>(MacNames.get()), static_cast<TLxBaseSearch*>(GivenNames.get())})
-    if (lookup) lookup->FoldAccents = Extended();
+  lineFlags_ = kAnyByte;
+  std::string_view line;  // the text the extended rules read
   if (Extended()) {
-    ProperCaseLatin(text, Input);
-    DecideByNeighbours(Trim(text).substr(0, TLxSource::kMaxText));
+    line = ScanLine(text);
   } else {
     Input.assign(ProperCase(text).view());
   }
+  // Under the extended rules a word with accents that the lists lack is
+  // looked up again without them; a line without a byte above 127 has no
+  // such word, and its misses skip the second look.
+  const bool fold = Extended() && (lineFlags_ & kHighByte) != 0;
+  for (TLxBaseSearch* lookup :
+       {static_cast<TLxBaseSearch*>(Exceptions.get()), static_cast<TLxBaseSearch*>(LastNames.get()),
+        static_cast<TLxBaseSearch*>(MacNames.get()), static_cast<TLxBaseSearch*>(GivenNames.get())})
+    if (lookup) lookup->FoldAccents = fold;
+  if (Extended()) DecideByNeighbours(line);
   Parse();
 }
 
@@ -166,6 +175,121 @@ void ProperCaseLatin(std::string_view text, std::string& out) {
 
 namespace {
 
+// What each byte tells of the word it stands in, or-ed over the word, and
+// the byte proper-cased as a word's first letter and as a later one.
+struct ByteCase {
+  std::uint16_t flags = 0;
+  char first = 0, later = 0;
+};
+constexpr std::array<ByteCase, 256> kByteCase = [] {
+  std::array<ByteCase, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    const auto c = static_cast<char>(b);
+    std::uint16_t f = 0;
+    const bool letter = IsLatinLetter(c);
+    const bool small = letter && LowCaseLatin(c) == c && UpCaseLatin(c) != c;
+    if (letter) f |= TLxCaser::kLetter;
+    if (small) f |= TLxCaser::kSmallLetter;
+    if (letter && UpCaseLatin(c) == c && LowCaseLatin(c) != c) f |= TLxCaser::kCapitalLetter;
+    if (!small) f |= TLxCaser::kNotSmallLetter;
+    switch (UpCase(c)) {
+      case 'A':
+      case 'E':
+      case 'I':
+      case 'O':
+      case 'U':
+      case 'Y':
+        f |= TLxCaser::kVowel;
+        break;
+      default:
+        break;
+    }
+    switch (UpCase(c)) {
+      case 'I':
+      case 'V':
+      case 'X':
+      case 'L':
+      case 'C':
+        break;
+      default:
+        f |= TLxCaser::kNotRoman;
+    }
+    if (c < 'A' || c > 'Z') f |= TLxCaser::kNotAsciiCapital;
+    if (c == '-') f |= TLxCaser::kHyphen;
+    if (c == '\'') f |= TLxCaser::kApostrophe;
+    if (b > 127) f |= TLxCaser::kHighByte;
+    auto& e = table[static_cast<std::size_t>(b)];
+    e.flags = f;
+    e.first = kLatinCase.first[static_cast<std::size_t>(b)];
+    e.later = kLatinCase.later[static_cast<std::size_t>(b)];
+    // A letter stays one whichever its case: the proper-cased byte tells the
+    // next one what the original tells.
+    if (IsLatinLetter(e.first) != letter || IsLatinLetter(e.later) != letter) throw "case";
+  }
+  return table;
+}();
+// Each byte proper-cased: [1] after a letter, [0] elsewhere.
+constexpr std::array<std::array<char, 256>, 2> kProperCase = [] {
+  std::array<std::array<char, 256>, 2> table{};
+  for (std::size_t b = 0; b < 256; ++b) {
+    table[0][b] = kByteCase[b].first;
+    table[1][b] = kByteCase[b].later;
+  }
+  return table;
+}();
+
+}  // namespace
+
+std::string_view TLxCaser::ScanLine(std::string_view text) {
+  // One pass over the line proper-cases it as ProperCaseLatin does, splits it
+  // at blanks as the tokenizer will, and notes what each word is made of, so
+  // that the rules below look closer only at words that may concern them.
+  const std::string_view t = Trim(text).substr(0, TLxSource::kMaxText);
+  Input.assign(t);
+  char* out = Input.data();
+  const std::size_t n = t.size();
+  int count = 0;
+  std::uint16_t line = 0;
+  std::size_t i = 0;
+  while (i < n) {
+    if (t[i] == ' ') {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    std::uint16_t flags = 0;
+    std::uint16_t again = 0;  // flags met a second time (two capitals)
+    std::size_t after = 0;    // 1: the previous character is a letter
+    for (; i < n && t[i] != ' '; ++i) {
+      const auto b = static_cast<unsigned char>(t[i]);
+      const std::uint16_t f = kByteCase[b].flags;
+      out[i] = kProperCase[after][b];
+      after = f & kLetter;
+      again |= flags & f;
+      flags |= f;
+    }
+    line |= flags;
+    if (count < TLxSource::kMaxWords) {
+      Span& w = words_[static_cast<std::size_t>(count++)];
+      w.start = static_cast<std::uint8_t>(start);
+      w.size = static_cast<std::uint8_t>(i - start);
+      w.flags = flags;
+      w.bare = flags;
+      if (IsTrailingMark(t[i - 1])) {
+        w.bare = 0;
+        for (std::size_t j = start; j + 1 < i; ++j)
+          w.bare |= kByteCase[static_cast<unsigned char>(t[j])].flags;
+      }
+      w.capitals = (again & kCapitalLetter) != 0 ? 2 : (flags & kCapitalLetter) != 0 ? 1 : 0;
+    }
+  }
+  wordCount_ = count;
+  lineFlags_ = line;
+  return t;
+}
+
+namespace {
+
 // Mac, Mc, De, La... with a capital after small letters: MacMurdo, DeSoto.
 bool HasInnerCapital(std::string_view w) {
   if (w.size() < 4 || !IsLatinLetter(w[0]) || UpCaseLatin(w[0]) != w[0]) return false;
@@ -183,6 +307,22 @@ bool HasInnerCapital(std::string_view w) {
     }
   }
   return false;
+}
+
+// An elided particle written small before a name: d'Arc, l'Enfant,
+// dell'Orto (small letters, an apostrophe, a capital, small letters).
+bool IsSmallElision(std::string_view w) {
+  const std::size_t q = w.find('\'');
+  if (q == 0 || q == std::string_view::npos || q > 4 || q + 2 >= w.size()) return false;
+  const auto small = [](char c) {
+    return IsLatinLetter(c) && LowCaseLatin(c) == c && UpCaseLatin(c) != c;
+  };
+  const auto capital = [](char c) {
+    return IsLatinLetter(c) && UpCaseLatin(c) == c && LowCaseLatin(c) != c;
+  };
+  return std::all_of(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(q), small) &&
+         capital(w[q + 1]) &&
+         std::all_of(w.begin() + static_cast<std::ptrdiff_t>(q) + 2, w.end(), small);
 }
 
 bool IsAllSmall(std::string_view w) {
@@ -239,9 +379,10 @@ bool EqualsIgnoringCase(std::string_view w, std::string_view upper) {
 
 // The particles that are written small right after a given name, over and
 // above those the exception list writes small everywhere (da, von, der):
-// DE and its Italian and Spanish forms, which the list leaves capitalised for
-// the names that begin with them (De Silva, Del Toro).
-constexpr std::array<std::string_view, 3> kParticlesAfterGivenName = {"DE", "DEL", "DELLA"};
+// DE and its Italian and Spanish forms (della, delle, dello, degli), which the list leaves
+// capitalised for the names that begin with them (De Silva, Del Toro).
+constexpr std::array<std::string_view, 6> kParticlesAfterGivenName = {"DE",    "DEL",   "DELLA",
+                                                                      "DELLE", "DELLO", "DEGLI"};
 // The particles written small once a particle before them in the line is:
 // a chain such as da Silva do Amaral de Souza or de la Cruz. DO, DU and DAS
 // are Vietnamese, Korean and Indian names too, so they never begin a chain.
@@ -257,16 +398,50 @@ constexpr bool AllTwoToFiveLettersFromDOrL(const std::array<std::string_view, N>
 static_assert(AllTwoToFiveLettersFromDOrL(kParticlesAfterGivenName) &&
               AllTwoToFiveLettersFromDOrL(kChainedParticles));
 
-// The patronymic particles of Arabic and Welsh names, written small after a
-// name (Ahmed bin Rashid, Dafydd ap Gwilym) that is no title, suffix, state
-// or word of addresses; at the start of a line they keep their capital (Bin
-// Laden). BEN and ABU are left out: Ben is a
-// given name, and Abu opens names.
-constexpr std::array<std::string_view, 6> kPatronymics = {"BIN", "IBN",   "BINT",
-                                                          "AP",  "VERCH", "FERCH"};
-// The Dutch articles written small after VAN, as the exception list already
-// writes DER (Van den Berg, Van der Zee, Van ter Horst).
-constexpr std::array<std::string_view, 3> kArticlesAfterVan = {"DEN", "TER", "TEN"};
+// The particles of Arabic, Hebrew, Malay and Welsh names, written small after
+// a name (Ahmed bin Rashid, Dafydd ap Gwilym, David ben Gurion, Omar al
+// Bashir) that is no title, suffix, state or word of addresses; at the start
+// of a line they keep their capital (Bin Laden, Al Gore, Ben Stiller), and so
+// does a last word. ABU is left out: it opens a name (Abu Bakr). Welsh AB
+// goes before a vowel only (Rhys ab Owen); before a consonant it is AP, and
+// AB there is initials.
+constexpr std::array<std::string_view, 12> kPatronymics = {
+    "BIN", "IBN", "BINT", "BINTI", "BINTE", "AP", "VERCH", "FERCH", "BEN", "BAT", "AL", "EL"};
+// The Dutch and German articles written small after VAN or VON, as the
+// exception list already writes DER (Van den Berg, Van de Velde, Van 't Hoff,
+// Von dem Bussche).
+constexpr std::array<std::string_view, 7> kArticlesAfterVan = {"DEN", "TER", "TEN", "DE",
+                                                               "HET", "'T",  "DEM"};
+// Dutch particles written small after a given name (Corrie ten Boom, Gerard
+// ter Borch); at the start of a line they keep their capital (Ten Eyck).
+constexpr std::array<std::string_view, 2> kDutchAfterGivenName = {"TEN", "TER"};
+
+// Post-nominal letters whose usual form has small letters and that the
+// exception list does not write (the usual abbreviations of academic
+// degrees), each beside its key.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kDegreeForms = {{
+    {"BARCH", "BArch"},
+    {"BASC", "BASc"},
+    {"BCOM", "BCom"},
+    {"BENG", "BEng"},
+    {"DHSC", "DHSc"},
+    {"DMSC", "DMSc"},
+    {"DNSC", "DNSc"},
+    {"EDD", "EdD"},
+    {"EDS", "EdS"},
+    {"MASC", "MASc"},
+    {"MBCHB", "MBChB"},
+    {"MED", "MEd"},
+    {"MMSC", "MMSc"},
+    {"MSED", "MSEd"},
+    {"THM", "ThM"},
+}};
+// Post-nominal letters that are also a surname within the first 40,000 of
+// the US Census Bureau's 1990 surname list (dist.all.last) or a word written
+// out; they keep the ordinary case.
+constexpr std::array<std::string_view, 13> kPostNominalNames = {
+    "DO",  "MARCH", "MA",  "PENG",    "MENG",      "ANG", "RA",
+    "AUD", "BA",    "ESQ", "ESQUIRE", "PARAMEDIC", "RET"};
 
 template <std::size_t N>
 bool IsAnyOf(std::string_view w, const std::array<std::string_view, N>& words) {
@@ -294,25 +469,13 @@ std::string_view WithoutTrailingMark(std::string_view w) {
 }  // namespace
 
 void TLxCaser::DecideByNeighbours(std::string_view text) {
-  // Input is text proper-cased letter for letter, so the words stand at the
-  // same places in both; the tokenizer splits both at the same blanks.
-  wordCount_ = 0;
-  std::uint8_t cases = 0;  // the letter cases met
-  // One pass: words end at blanks, and their letters tell their cases.
-  std::size_t start = 0;
-  const std::size_t n = text.size();
-  while (start < n && wordCount_ < TLxSource::kMaxWords) {
-    while (start < n && text[start] == ' ') ++start;
-    if (start >= n) break;
-    std::size_t end = start;
-    for (; end < n && text[end] != ' '; ++end)
-      cases |= kLetterCase[static_cast<std::uint8_t>(text[end])];
-    words_[wordCount_++] = {static_cast<std::uint8_t>(start),
-                            static_cast<std::uint8_t>(end - start)};
-    start = end;
-  }
+  // Input is text proper-cased letter for letter, so the words ScanLine
+  // found stand at the same places in both; the tokenizer splits both at the
+  // same blanks.
+  std::uint16_t cases = 0;  // the letter cases met
+  for (int i = 0; i < wordCount_; ++i) cases |= words_[i].flags;
   KeepGenerations(text);
-  if (cases == (kSmall | kCapital))
+  if ((cases & (kSmallLetter | kCapitalLetter)) == (kSmallLetter | kCapitalLetter))
     KeepWritersCase(text);
   else
     LowerJoinsAndParticles(text);
@@ -324,10 +487,8 @@ void TLxCaser::KeepGenerations(std::string_view text) {
   // or a given name (Vi).
   if (text.empty() || IsDigit(text[0])) return;
   for (int i = 1; i < wordCount_; ++i) {
-    const char first = UpCase(text[words_[i].start]);
-    if (words_[i].size < 2 ||
-        (first != 'I' && first != 'V' && first != 'X' && first != 'L' && first != 'C'))
-      continue;
+    // Only a word of the numeral letters alone is read further.
+    if (words_[i].size < 2 || (words_[i].bare & kNotRoman) != 0) continue;
     const std::string_view w = WithoutTrailingMark(text.substr(words_[i].start, words_[i].size));
     if (!IsGenerationNumeral(w) || HasListedForm(w) || IsGivenName(w)) continue;
     Str255 upper(w);
@@ -365,27 +526,33 @@ bool TLxCaser::IsSmallParticle(std::string_view w) {
 
 void TLxCaser::KeepWritersCase(std::string_view text) {
   for (int i = 0; i < wordCount_; ++i) {
-    const std::string_view w = text.substr(words_[i].start, words_[i].size);
+    const Span& span = words_[i];
+    const std::string_view w = text.substr(span.start, span.size);
     const bool followed = i + 1 < wordCount_;
-    bool keep =
-        HasInnerCapital(w) || (followed && IsAllSmall(w) && Particles && Particles->Lookup(w));
+    const bool allSmall = (span.flags & kNotSmallLetter) == 0;
+    bool keep = (span.capitals >= 2 && (span.flags & kSmallLetter) != 0 && HasInnerCapital(w)) ||
+                (followed && allSmall && Particles && Particles->Lookup(w)) ||
+                (i > 0 && (span.flags & kApostrophe) != 0 && IsSmallElision(w));
     // A y or e written small between two names is the join of a double
     // surname (Velasquez y Garcia).
-    if (!keep && (w == "y" || w == "e") && i > 0 && followed)
+    if (!keep && (w == "y" || w == "e" || w == "dit") && i > 0 && followed)
       keep = IsNameWord(text.substr(words_[i - 1].start, words_[i - 1].size)) &&
              IsNameWord(WithoutTrailingMark(text.substr(words_[i + 1].start, words_[i + 1].size)));
     // Two or three capitals without a vowel that no list knows are initials
     // written together (JJ Allaire, TJ Miller); a listed word (MR, NW) takes
     // its listed form instead.
-    if (!keep) {
+    if (!keep && (span.bare & (kNotAsciiCapital | kVowel)) == 0) {
       const std::string_view letters = WithoutTrailingMark(w);
-      keep = letters.size() >= 2 && letters.size() <= 3 &&
-             std::all_of(letters.begin(), letters.end(), IsCapital) &&
-             std::none_of(letters.begin(), letters.end(), IsVowel) && !HasListedForm(letters) &&
+      keep = letters.size() >= 2 && letters.size() <= 3 && !HasListedForm(letters) &&
              !IsKnownWord(letters);
     }
+    // Post-nominal letters typed in capitals (Jane Doe FRCP) keep them.
+    std::string_view form;
+    if (!keep && i > 0 && span.size >= 2 && (span.bare & kNotAsciiCapital) == 0)
+      keep = IsPostNominal(WithoutTrailingMark(w), form) == PostNominal::kCapitals;
     if (keep) Keep(i, w);
   }
+  LowerArticlePrefixes(text, true);
 }
 
 void TLxCaser::LowerJoinsAndParticles(std::string_view text) {
@@ -407,16 +574,42 @@ void TLxCaser::LowerJoinsAndParticles(std::string_view text) {
     const char join = LowCase(w[0]);
     Keep(i, std::string_view(&join, 1));
   }
+  KeepPostNominals(text);
+  LowerArticlePrefixes(text, false);
   // Particles are rare: a candidate asks what stands before it only when met.
   int smallUpTo = 0;   // words before it are looked at for a small particle
   bool chain = false;  // one of them is written small
   for (int i = 1; i + 1 < wordCount_; ++i) {
     const std::string_view w = word(i);
     const std::string_view before = word(i - 1);
-    if (IsAnyOf(w, kPatronymics)
-            ? IsGivenName(before) || (IsNameWord(before) && !IsKnownWord(before))
-            : IsAnyOf(w, kArticlesAfterVan) &&
-                  (EqualsIgnoringCase(before, "VAN") || EqualsIgnoringCase(before, "VON"))) {
+    // Between a name and a further name, not before a number (Mobile AL
+    // 36695 is a city line).
+    const auto afterName = [&] {
+      return IsNameWord(WithoutTrailingMark(word(i + 1))) &&
+             (IsGivenName(before) || (IsNameWord(before) && !IsKnownWord(before)));
+    };
+    const auto isBefore = [&](std::string_view u) { return EqualsIgnoringCase(before, u); };
+    bool small = false;
+    if (w.size() > 5) {
+      small = false;
+    } else if (IsAnyOf(w, kPatronymics)) {
+      small = afterName();
+    } else if (EqualsIgnoringCase(w, "AB")) {
+      small = IsVowel(word(i + 1)[0]) && afterName();
+    } else if (IsAnyOf(w, kArticlesAfterVan) && (isBefore("VAN") || isBefore("VON"))) {
+      small = true;
+    } else if (IsAnyOf(w, kDutchAfterGivenName)) {
+      small = IsGivenName(before);
+    } else if (EqualsIgnoringCase(w, "ZU")) {
+      // German: Johann zu Solms, von und zu Guttenberg.
+      small = isBefore("VON") || isBefore("UND") || IsGivenName(before);
+    } else if (EqualsIgnoringCase(w, "DIT")) {
+      // The French-Canadian alias name: Martin dit Buren.
+      small = afterName();
+    } else if (EqualsIgnoringCase(w, "UND")) {
+      small = isBefore("VON") && EqualsIgnoringCase(word(i + 1), "ZU");
+    }
+    if (small) {
       Str255 lower(w);
       for (char& c : lower) c = LowCaseLatin(c);
       Keep(i, lower);
@@ -434,8 +627,88 @@ void TLxCaser::LowerJoinsAndParticles(std::string_view text) {
   }
 }
 
+void TLxCaser::LowerArticlePrefixes(std::string_view text, bool writerCased) {
+  // The Arabic article joined to a name by a hyphen is written small after
+  // a name (Ahmed al-Hussein, Omar el-Sayed), as a particle is; first in a
+  // line it keeps its capital (Al-Jazeera), as does a word its writer cased.
+  if (text.empty() || IsDigit(text[0]) || (lineFlags_ & kHyphen) == 0) return;
+  for (int i = 1; i < wordCount_; ++i) {
+    const Span& span = words_[i];
+    if (span.size < 5 || (span.flags & kHyphen) == 0 || text[span.start + 2] != '-') continue;
+    const std::string_view w = text.substr(span.start, span.size);
+    const std::string_view head = w.substr(0, 2);
+    if (!EqualsIgnoringCase(head, "AL") && !EqualsIgnoringCase(head, "EL")) continue;
+    if (writerCased) {
+      if (IsAllSmall(head)) Keep(i, w);
+      continue;
+    }
+    const std::string_view before = text.substr(words_[i - 1].start, words_[i - 1].size);
+    if (!IsGivenName(before) && (!IsNameWord(before) || IsKnownWord(before))) continue;
+    Str255 form(std::string_view(Input).substr(span.start, span.size));
+    form[0] = LowCase(form[0]);
+    form[1] = LowCase(form[1]);
+    Keep(i, form);
+  }
+}
+
+TLxCaser::PostNominal TLxCaser::IsPostNominal(std::string_view w, std::string_view& form) {
+  // Post-nominal letters (context 801) are written in capitals, or in the
+  // form the lists or kDegreeForms give. Words of the list that are frequent
+  // names or ordinary words keep the ordinary case: a surname in the first
+  // 40,000 of the 1990 Census list (Kim Do, Mary Ma), a given name (JD, Kc),
+  // and the written-out words (Esq, Esquire, Paramedic, Ret).
+  if (w.size() < 2 || w.size() > 10 || !ProfTitles || !ProfTitles->Lookup(w))
+    return PostNominal::kNo;
+  if (FoundForm(Exceptions.get(), w, form) || FoundForm(LastNames.get(), w, form))
+    return PostNominal::kListed;
+  for (const auto& [key, written] : kDegreeForms)
+    if (EqualsIgnoringCase(w, key)) {
+      form = written;
+      return PostNominal::kForm;
+    }
+  if (std::any_of(kPostNominalNames.begin(), kPostNominalNames.end(),
+                  [w](std::string_view u) { return EqualsIgnoringCase(w, u); }) ||
+      IsGivenName(w) || IsKnownWord(w))
+    return PostNominal::kNo;
+  return PostNominal::kCapitals;
+}
+
+void TLxCaser::KeepPostNominals(std::string_view text) {
+  // The post-nominal letters that end a line in one case (JOHN SMITH FRCP,
+  // jane doe edd): from the last word back, while the words are such
+  // letters and some word stands before them.
+  for (int i = wordCount_ - 1; i >= 1; --i) {
+    const std::string_view letters =
+        WithoutTrailingMark(text.substr(words_[i].start, words_[i].size));
+    std::string_view form;
+    switch (IsPostNominal(letters, form)) {
+      case PostNominal::kNo:
+        return;
+      case PostNominal::kListed:
+        break;  // the pass writes it
+      case PostNominal::kForm:
+        Keep(i, form);
+        break;
+      case PostNominal::kCapitals: {
+        Str255 upper(letters);
+        for (char& c : upper) c = UpCase(c);
+        Keep(i, upper);
+        break;
+      }
+    }
+  }
+}
+
 bool TLxCaser::FixWord(Str255& word) {
-  if (Extended() && word.view().find('-') != std::string_view::npos) return FixHyphenated(word);
+  // A word alone: what SetInput learnt of its line does not hold for it.
+  lineFlags_ = kAnyByte;
+  return FixLineWord(word);
+}
+
+bool TLxCaser::FixLineWord(Str255& word) {
+  // A line without a hyphen has no word to take apart.
+  if (Extended() && (lineFlags_ & kHyphen) != 0 && word.view().find('-') != std::string_view::npos)
+    return FixHyphenated(word);
   return FixPart(word);
 }
 
@@ -472,7 +745,7 @@ bool TLxCaser::FixPart(Str255& word) {
   }
   std::string_view form;
   if (FoundForm(Exceptions.get(), word, form)) {
-    TakeForm(word, form, Extended());
+    TakeForm(word, form, Extended() && (lineFlags_ & kHighByte) != 0);
     changed = true;
   }
   if (LastNameOption != 0) {
@@ -482,9 +755,9 @@ bool TLxCaser::FixPart(Str255& word) {
       TakeForm(word, form, true);
       changed = true;
     } else if (FoundForm(LastNames.get(), word, form)) {
-      TakeForm(word, form, Extended());
+      TakeForm(word, form, Extended() && (lineFlags_ & kHighByte) != 0);
       changed = true;
-    } else if (Extended() && !changed && SplitMac(word)) {
+    } else if (Extended() && !changed && word.size() >= 6 && SplitMac(word)) {
       changed = true;
     }
   }
@@ -507,11 +780,36 @@ bool TLxCaser::FixPart(Str255& word) {
         word[digits] = LowCase(word[digits]);
         changed = true;
       }
+    } else if (Extended() && !IsLatinLetter(word[0]) && LowerBracketedOrdinal(word)) {
+      changed = true;
     }
   }
   // An unchanged word is handed back exactly as it came.
   if (mark != 0) word.push_back(mark);
   return changed;
+}
+
+bool TLxCaser::LowerBracketedOrdinal(Str255& word) {
+  // An ordinal behind a bracket or a number sign ("(4TH)", "#2ND"): marks,
+  // a number, its own ending (1ST, 2ND, 3RD, 11TH, 4TH), then marks only.
+  const std::string_view w = word.view();
+  std::size_t p = 0;
+  while (p < w.size() && !IsDigit(w[p]) && !IsLatinLetter(w[p])) ++p;
+  const std::size_t from = p;
+  while (p < w.size() && IsDigit(w[p])) ++p;
+  if (p == from || p + 2 > w.size() || p - from > 9) return false;
+  for (std::size_t q = p + 2; q < w.size(); ++q)
+    if (IsDigit(w[q]) || IsLatinLetter(w[q])) return false;
+  const int last = w[p - 1] - '0';
+  const bool teen = p - from >= 2 && w[p - 2] == '1';
+  const char* ending = teen || last > 3 || last == 0 ? "TH"
+                       : last == 1                   ? "ST"
+                       : last == 2                   ? "ND"
+                                                     : "RD";
+  if (UpCase(w[p]) != ending[0] || UpCase(w[p + 1]) != ending[1]) return false;
+  word[p] = LowCase(w[p]);
+  word[p + 1] = LowCase(w[p + 1]);
+  return true;
 }
 
 bool TLxCaser::SplitMac(Str255& word) const {
@@ -524,6 +822,10 @@ bool TLxCaser::SplitMac(Str255& word) const {
     if (!IsAsciiLetter(word[j])) return false;
   const char c = UpCase(word[3]);
   if (IsVowel(c) || c == 'H' || c == 'K' || c == 'Q' || c == 'R') return false;
+  // Gaelic writes no Z, and no C before H or I after MacC: those are Polish
+  // and Italian names (Maczka, Macchione, Maccini).
+  const char d = UpCase(word[4]);
+  if (c == 'Z' || (c == 'C' && (d == 'H' || d == 'I'))) return false;
   word[0] = 'M';
   word[1] = 'a';
   word[2] = 'c';
@@ -541,7 +843,7 @@ void TLxCaser::Parse() {
     word_ = Source.WordView(k);
     int taken = 1;
     const bool kept = i <= 64 && (kept_ >> (i - 1) & 1) != 0;
-    if (!kept && FixWord(word_) && word_ != Source.WordView(k) && Fits(k, word_)) {
+    if (!kept && FixLineWord(word_) && word_ != Source.WordView(k) && Fits(k, word_)) {
       const int before = Source.WordCount();
       Source.ReplaceWord(k, word_);
       taken = std::max(1, Source.WordCount() - before + 1);

@@ -116,6 +116,21 @@ class TLxCaser : public TLxBaseParser {
 
   std::uint8_t LastNameOption = 1;
 
+  // What the bytes of a word are, or-ed over the word (extended rules).
+  enum ByteFlag : std::uint16_t {
+    kLetter = 1,
+    kSmallLetter = 2,
+    kCapitalLetter = 256,
+    kNotSmallLetter = 4,  // any byte that is no small letter
+    kVowel = 8,           // A E I O U Y in either case
+    kNotRoman = 16,       // no letter of a Roman numeral (I V X L C)
+    kNotAsciiCapital = 32,
+    kHyphen = 64,
+    kHighByte = 128,
+    kApostrophe = 512,
+    kAnyByte = 0xFFFF,
+  };
+
  protected:
   void CreateLookups() override;
   void ShareLookups(const TLxBaseParser& loaded) override;
@@ -129,6 +144,7 @@ class TLxCaser : public TLxBaseParser {
   std::unique_ptr<TLxCaseParticles> Particles;
   // Read by the extended rules only.
   std::unique_ptr<TLxGenderize> GivenNames;
+  std::unique_ptr<TLxCaseWords> ProfTitles;  // post-nominal letters (context 801)
   static constexpr std::array<std::int32_t, 7> kKnownWordContexts = {
       ctxPrefix, ctxSuffix, ctxUnit, ctxPoBox, ctxRoutes, ctxStreetSuffix, ctxDirectionals};
   std::array<std::unique_ptr<TLxCaseWords>, kKnownWordContexts.size()> KnownWords;
@@ -136,6 +152,8 @@ class TLxCaser : public TLxBaseParser {
  private:
   // Loads the lookups, or shares those of loaded when it is given.
   void MakeLookups(const TLxCaser* loaded);
+  // FixWord for a word of the line SetInput read.
+  bool FixLineWord(Str255& word);
   bool FixPart(Str255& word);
   bool FixHyphenated(Str255& word);
   // Whether word i can become word without cutting the line at its end.
@@ -143,11 +161,17 @@ class TLxCaser : public TLxBaseParser {
   // Extended rules: a MAC name no list knows, split when its fourth letter
   // tells a patronymic (MACMURDO -> MacMurdo).
   bool SplitMac(Str255& word) const;
+  // Extended rules: the ending of an ordinal behind a bracket, small.
+  static bool LowerBracketedOrdinal(Str255& word);
 
   // Extended rules that read a word's neighbours, run on the trimmed text
   // before the pass. A word they decide is written into Input and marked in
   // kept_, so the pass leaves it alone.
   void DecideByNeighbours(std::string_view text);
+  // Input := text proper-cased as ProperCaseLatin does; words_ and
+  // lineFlags_ := its words and what they are made of. Returns the text
+  // trimmed and cut as Input is.
+  std::string_view ScanLine(std::string_view text);
   // In a line its writer already cased (small and capital letters both), the
   // words whose case shows intent keep it: a particle in small letters before
   // another word (Guido van Rossum), a name with a capital inside (MacMurdo),
@@ -159,6 +183,14 @@ class TLxCaser : public TLxBaseParser {
   void LowerJoinsAndParticles(std::string_view text);
   // A Roman numeral after another word keeps its capitals (Louis XIV).
   void KeepGenerations(std::string_view text);
+  // Post-nominal letters at the end of a line in one case, in capitals.
+  void KeepPostNominals(std::string_view text);
+  // Whether w is post-nominal letters, and how they are written: as a list
+  // writes them, in form, or in capitals; kNo also for those that are names.
+  enum class PostNominal { kNo, kListed, kForm, kCapitals };
+  PostNominal IsPostNominal(std::string_view w, std::string_view& form);
+  // AL- and EL- joined to a name after another word, small (al-Hussein).
+  void LowerArticlePrefixes(std::string_view text, bool writerCased);
   void Keep(int i, std::string_view form);
   bool IsGivenName(std::string_view w);
   // Whether a list of the converter gives w a written form.
@@ -177,9 +209,13 @@ class TLxCaser : public TLxBaseParser {
   struct Span {
     std::uint8_t start = 0;
     std::uint8_t size = 0;
+    std::uint8_t capitals = 0;  // capital letters, counted up to two
+    std::uint16_t flags = 0;    // ByteFlag of every byte
+    std::uint16_t bare = 0;     // ByteFlag without a trailing , . or :
   };
   std::array<Span, TLxSource::kMaxWords> words_{};
   int wordCount_ = 0;
+  std::uint16_t lineFlags_ = kAnyByte;  // ByteFlag of the whole line
 };
 
 // Extended rules: ProperCase with the accented letters of the code page as

@@ -47,6 +47,9 @@ TEST(CaseExtendedTest, ALineItsWriterCasedKeepsTheCaseThatShowsIntent) {
       {"Ludwig van der Post", "Ludwig Van der Post", "Ludwig van der Post"},
       {"Mary MacMurdo", "Mary Macmurdo", "Mary MacMurdo"},
       {"Hernando DeSoto", "Hernando Desoto", "Hernando DeSoto"},
+      {"Jeanne d'Arc", "Jeanne D'Arc", "Jeanne d'Arc"},
+      {"Pierre l'Enfant", "Pierre L'Enfant", "Pierre l'Enfant"},
+      {"Carlo dell'Orto", "Carlo Dell'Orto", "Carlo dell'Orto"},
       // Risk: a particle at the end, a capital particle, a line in one case,
       // and a small word that is no particle are cased as before.
       {"Anthony de", "Anthony De", "Anthony De"},
@@ -55,6 +58,8 @@ TEST(CaseExtendedTest, ALineItsWriterCasedKeepsTheCaseThatShowsIntent) {
       {"GUIDO VAN ROSSUM", "Guido Van Rossum", "Guido Van Rossum"},
       {"john Smith", "John Smith", "John Smith"},
       {"JoHN SMITH", "John Smith", "John Smith"},
+      {"d'Arc Jeanne", "D'Arc Jeanne", "D'Arc Jeanne"},
+      {"Jeanne d'arc", "Jeanne D'Arc", "Jeanne D'Arc"},
       // Run-together initials no list knows keep their capitals, and so does
       // a y its writer put between two surnames.
       {"JJ Allaire", "Jj Allaire", "JJ Allaire"},
@@ -83,6 +88,10 @@ TEST(CaseExtendedTest, MacNamesNoListKnowsAreSplitByTheirFourthLetter) {
       {"MACON MACHADO MACHIN MACKIE MACQUARIE MACRI", "Macon Machado Machin Mackie Macquarie Macri",
        "Macon Machado Machin Mackie Macquarie Macri"},
       {"MACS MACY", "Macs Macy", "Macs Macy"},
+      // Z, and C before H or I after MACC, spell Polish and Italian names.
+      {"ANNA MACZKA", "Anna Maczka", "Anna Maczka"},
+      {"TONY MACCHIONE MACCINI", "Tony Macchione Maccini", "Tony Macchione Maccini"},
+      {"JOHN MACCOLL", "John Maccoll", "John MacColl"},
       {"JOHN MCNABB", "John McNabb", "John McNabb"},
   });
   // Without the last-name lists nothing tells a Maclin from a MacMurdo.
@@ -164,6 +173,73 @@ TEST(CaseExtendedTest, PatronymicsAfterANameAndArticlesAfterVanAreSmall) {
       {"BOX 5 BIN 7", "Box 5 Bin 7", "Box 5 Bin 7"},
       {"Ahmed Bin Rashid", "Ahmed Bin Rashid", "Ahmed Bin Rashid"},
       {"KIM DEN HOLM", "Kim Den Holm", "Kim Den Holm"},
+  });
+}
+
+TEST(CaseExtendedTest, ParticlesOfMoreLanguagesAndTheirChains) {
+  Check({
+      {"DAVID BEN GURION", "David Ben Gurion", "David ben Gurion"},
+      {"ruth bat sheva", "Ruth Bat Sheva", "Ruth bat Sheva"},
+      {"OMAR AL BASHIR", "Omar Al Bashir", "Omar al Bashir"},
+      {"ahmed al-hussein", "Ahmed Al-Hussein", "Ahmed al-Hussein"},
+      {"Omar el-Sayed", "Omar El-Sayed", "Omar el-Sayed"},
+      {"YUSOF BINTI ISHAK", "Yusof Binti Ishak", "Yusof binti Ishak"},
+      {"RHYS AB OWEN", "Rhys AB Owen", "Rhys ab Owen"},
+      {"corrie ten boom", "Corrie Ten Boom", "Corrie ten Boom"},
+      {"PIETER VAN DE VELDE", "Pieter Van De Velde", "Pieter Van de Velde"},
+      {"JACOBUS VAN 'T HOFF", "Jacobus Van 'T Hoff", "Jacobus Van 't Hoff"},
+      {"KARL VON UND ZU GUTTENBERG", "Karl von Und Zu Guttenberg", "Karl von und zu Guttenberg"},
+      {"JOHANN ZU SOLMS", "Johann Zu Solms", "Johann zu Solms"},
+      {"LUCA DELLE ROBBIE", "Luca Delle Robbie", "Luca delle Robbie"},
+      // Risk: first in the line, last, before a number (a city line with
+      // its state), Welsh AB before a consonant (initials), a word of
+      // addresses before it and a Dutch particle after a surname keep the
+      // capital.
+      {"AL GORE", "Al Gore", "Al Gore"},
+      {"BEN STILLER", "Ben Stiller", "Ben Stiller"},
+      {"AL-JAZEERA NEWS", "Al-Jazeera News", "Al-Jazeera News"},
+      {"MOBILE AL 36695-9444", "Mobile Al 36695-9444", "Mobile Al 36695-9444"},
+      {"JOHN AB SMITH", "John AB Smith", "John AB Smith"},
+      {"MR AB MACHLIN", "Mr AB Machlin", "Mr AB Machlin"},
+      {"TEN EYCK", "Ten Eyck", "Ten Eyck"},
+      {"SMITH TEN BRINK", "Smith Ten Brink", "Smith Ten Brink"},
+      {"ABU BAKR", "Abu Bakr", "Abu Bakr"},
+      {"MARY SMITH AL", "Mary Smith Al", "Mary Smith Al"},
+      // The French-Canadian alias name, in one case or as its writer put it;
+      // first or last it is a word like another.
+      {"MARTIN DIT BUREN", "Martin Dit Buren", "Martin dit Buren"},
+      {"Martin dit Buren", "Martin Dit Buren", "Martin dit Buren"},
+      {"DIT SMITH", "Dit Smith", "Dit Smith"},
+      {"JEAN DIT", "Jean Dit", "Jean Dit"},
+  });
+}
+
+TEST(CaseExtendedTest, AnOrdinalBehindABracketEndsSmall) {
+  Check({
+      {"macie macdonald, (4TH)", "Macie MacDonald, (4Th)", "Macie MacDonald, (4th)"},
+      {"(21ST) (112TH) #2ND", "(21St) (112Th) #2Nd", "(21st) (112th) #2nd"},
+      // Risk: an ending that is not the number's, or letters after it.
+      {"(12ND) (4THE) (3RDS)", "(12Nd) (4The) (3Rds)", "(12Nd) (4The) (3Rds)"},
+      {"JOHN SMITH 21ST", "John Smith 21st", "John Smith 21st"},
+  });
+}
+
+TEST(CaseExtendedTest, PostNominalLettersAtTheEndKeepTheirCapitals) {
+  Check({
+      {"JANE DOE FRCP", "Jane Doe Frcp", "Jane Doe FRCP"},
+      {"Jane Doe FRCP", "Jane Doe Frcp", "Jane Doe FRCP"},
+      {"john smith, cfp, lutc", "John Smith, CFP, Lutc", "John Smith, CFP, LUTC"},
+      {"jane doe edd", "Jane Doe Edd", "Jane Doe EdD"},
+      {"JOHN SMITH PHD MD", "John Smith PhD MD", "John Smith PhD MD"},
+      // Risk: letters that are frequent surnames, given names or words, a
+      // word of addresses, and such letters first or inside the line.
+      {"KIM DO", "Kim Do", "Kim Do"},
+      {"MARY MA", "Mary Ma", "Mary Ma"},
+      {"JOHN SMITH ESQ", "John Smith Esq", "John Smith Esq"},
+      {"JACKSON MS", "Jackson Ms", "Jackson Ms"},
+      {"FRCP JOHN SMITH", "Frcp John Smith", "Frcp John Smith"},
+      {"JOHN FRCP SMITH", "John Frcp Smith", "John Frcp Smith"},
+      {"Jane Doe Frcp", "Jane Doe Frcp", "Jane Doe Frcp"},
   });
 }
 
