@@ -533,9 +533,9 @@ void TLxCaser::KeepWritersCase(std::string_view text) {
     bool keep = (span.capitals >= 2 && (span.flags & kSmallLetter) != 0 && HasInnerCapital(w)) ||
                 (followed && allSmall && Particles && Particles->Lookup(w)) ||
                 (i > 0 && (span.flags & kApostrophe) != 0 && IsSmallElision(w));
-    // A y or e written small between two names is the join of a double
+    // A y, e or i written small between two names is the join of a double
     // surname (Velasquez y Garcia).
-    if (!keep && (w == "y" || w == "e" || w == "dit") && i > 0 && followed)
+    if (!keep && (w == "y" || w == "e" || w == "i" || w == "dit") && i > 0 && followed)
       keep = IsNameWord(text.substr(words_[i - 1].start, words_[i - 1].size)) &&
              IsNameWord(WithoutTrailingMark(text.substr(words_[i + 1].start, words_[i + 1].size)));
     // Two or three capitals without a vowel that no list knows are initials
@@ -560,12 +560,14 @@ void TLxCaser::LowerJoinsAndParticles(std::string_view text) {
   // street names keep their capitals (123 De La Vina St).
   if (text.empty() || IsDigit(text[0])) return;
   const auto word = [&](int i) { return text.substr(words_[i].start, words_[i].size); };
-  // Y or E between two surnames joins them (Velasquez y Garcia); after a
+  // Y, E or I between two surnames joins them (Velasquez y Garcia, Santos e
+  // Silva, Mas i Gavarro: Spanish, Portuguese, Catalan); after a
   // given name, a title or a single letter it is an initial (John E Smith),
   // and beside a word of addresses a direction (Pkwy E Ste).
   for (int i = 1; i + 1 < wordCount_; ++i) {
     const std::string_view w = word(i);
-    if (w.size() != 1 || (UpCase(w[0]) != 'Y' && UpCase(w[0]) != 'E')) continue;
+    if (w.size() != 1 || (UpCase(w[0]) != 'Y' && UpCase(w[0]) != 'E' && UpCase(w[0]) != 'I'))
+      continue;
     const std::string_view before = word(i - 1);
     const std::string_view after = WithoutTrailingMark(word(i + 1));
     if (!IsNameWord(before) || !IsNameWord(after) || IsGivenName(before) || IsKnownWord(before) ||

@@ -106,6 +106,10 @@ TEST(CaseExtendedTest, SurnameJoinsAreSmallInALineInOneCase) {
       {"JUAN VELASQUEZ Y GARCIA", "Juan Velasquez Y Garcia", "Juan Velasquez y Garcia"},
       {"velasquez y garcia, juan", "Velasquez Y Garcia, Juan", "Velasquez y Garcia, Juan"},
       {"MARIA SANTOS E SILVA", "Maria Santos E Silva", "Maria Santos e Silva"},
+      {"mas i gavarro", "Mas I Gavarro", "Mas i Gavarro"},
+      {"Josep Mas i Gavarro", "Josep Mas I Gavarro", "Josep Mas i Gavarro"},
+      {"JOHN I SMITH", "John I Smith", "John I Smith"},
+      {"LOUIS I", "Louis I", "Louis I"},
       // Risk: after a given name, a title or an initial it is an initial;
       // beside a word of addresses, or on an address line, a direction.
       {"JOHN Y SMITH", "John Y Smith", "John Y Smith"},
