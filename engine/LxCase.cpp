@@ -824,10 +824,13 @@ bool TLxCaser::SplitMac(Str255& word) const {
     if (!IsAsciiLetter(word[j])) return false;
   const char c = UpCase(word[3]);
   if (IsVowel(c) || c == 'H' || c == 'K' || c == 'Q' || c == 'R') return false;
-  // Gaelic writes no Z, and no C before H or I after MacC: those are Polish
-  // and Italian names (Maczka, Macchione, Maccini).
+  // Gaelic writes no Z, no C before H or I after MacC, and MacCar- before a
+  // vowel only with a double R (MacCarron): those are Polish and Italian
+  // names (Maczka, Macchione, Maccini, Maccarino).
   const char d = UpCase(word[4]);
   if (c == 'Z' || (c == 'C' && (d == 'H' || d == 'I'))) return false;
+  if (c == 'C' && d == 'A' && word.size() >= 7 && UpCase(word[5]) == 'R' && IsVowel(word[6]))
+    return false;
   word[0] = 'M';
   word[1] = 'a';
   word[2] = 'c';

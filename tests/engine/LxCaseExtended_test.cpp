@@ -92,6 +92,8 @@ TEST(CaseExtendedTest, MacNamesNoListKnowsAreSplitByTheirFourthLetter) {
       {"ANNA MACZKA", "Anna Maczka", "Anna Maczka"},
       {"TONY MACCHIONE MACCINI", "Tony Macchione Maccini", "Tony Macchione Maccini"},
       {"JOHN MACCOLL", "John Maccoll", "John MacColl"},
+      {"MACCARINO MACCARTER MACCARRON", "Maccarino Maccarter Maccarron",
+       "Maccarino MacCarter MacCarron"},
       {"JOHN MCNABB", "John McNabb", "John McNabb"},
   });
   // Without the last-name lists nothing tells a Maclin from a MacMurdo.
