@@ -578,6 +578,22 @@ void TLxCaser::LowerJoinsAndParticles(std::string_view text) {
   }
   KeepPostNominals(text);
   LowerArticlePrefixes(text, false);
+  // Initials run together that the given-name list holds (JJ, TJ, DJ, CJ:
+  // SSA given names without a vowel) are written in capitals; WM is the
+  // written short form of William (Wm), and a word a list writes otherwise
+  // (JR) or a word of addresses takes that form.
+  for (int i = 0; i < wordCount_; ++i) {
+    const Span& span = words_[i];
+    const std::string_view letters = WithoutTrailingMark(word(i));
+    if ((span.bare & kVowel) != 0 || letters.size() < 2 || letters.size() > 3 ||
+        !std::all_of(letters.begin(), letters.end(), IsAsciiLetter) ||
+        EqualsIgnoringCase(letters, "WM") || !IsGivenName(letters) || HasListedForm(letters) ||
+        IsKnownWord(letters))
+      continue;
+    Str255 upper(letters);
+    for (char& c : upper) c = UpCase(c);
+    Keep(i, upper);
+  }
   // Particles are rare: a candidate asks what stands before it only when met.
   int smallUpTo = 0;   // words before it are looked at for a small particle
   bool chain = false;  // one of them is written small

@@ -220,6 +220,21 @@ TEST(CaseExtendedTest, ParticlesOfMoreLanguagesAndTheirChains) {
   });
 }
 
+TEST(CaseExtendedTest, InitialsRunTogetherThatAreGivenNamesInALineInOneCase) {
+  Check({
+      {"JJ WATT", "Jj Watt", "JJ Watt"},
+      {"tj miller", "Tj Miller", "TJ Miller"},
+      {"WATT, JJ", "Watt, Jj", "Watt, JJ"},
+      // Risk: WM (William), JR, vowel-less surnames (NG), words of addresses
+      // and address lines are cased as before.
+      {"JOHN WM SMITH", "John Wm Smith", "John Wm Smith"},
+      {"JOHN SMITH JR", "John Smith Jr", "John Smith Jr"},
+      {"JOHN NG", "John Ng", "John Ng"},
+      {"MT VERNON", "Mt Vernon", "Mt Vernon"},
+      {"12 JJ ST", "12 Jj St", "12 Jj St"},
+  });
+}
+
 TEST(CaseExtendedTest, AnOrdinalBehindABracketEndsSmall) {
   Check({
       {"macie macdonald, (4TH)", "Macie MacDonald, (4Th)", "Macie MacDonald, (4th)"},
