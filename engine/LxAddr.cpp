@@ -662,6 +662,9 @@ bool TLxAddressParser::IsNumberedName(int i) {
 }
 
 void TLxAddressParser::ExtractPreDir() {
+  // Extended: the second pass of a line without a house number keeps the
+  // pre-direction of the first (N EAST MAIN ST: EAST stays in the name).
+  if (Extended() && !PreDir.empty()) return;
   Str2 d[2];
   for (int i = 0; i < 2 && Source.WordCount() > 1; ++i) {
     const TLxItem* direct = ItemAt(alDirect, 1);

@@ -212,6 +212,10 @@ class TLxNameParser : public TLxBaseParser {
   void MarkWords(bool replaced);
   void MarkWordsByText();
   void TakeNicknames();
+  // Words first..last, a bracketed part that ends the line: when its words
+  // are suffixes or professional titles (RET, USAF), they lose the marks and
+  // stay for the end parts; false (nothing changed) otherwise.
+  bool TakeBracketedEndParts(int first, int last);
   void PlaceNicknames();
   bool CommaMakesReverse();
   // Whether words first..first+count-1 are one letter each.

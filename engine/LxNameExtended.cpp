@@ -272,12 +272,43 @@ void TLxNameParser::TakeNicknames() {
       if (v.back() == closing && (j > i || v.size() > 1)) last = j;
     }
     if (last == 0) continue;
+    if (last == Words() && TakeBracketedEndParts(i, last)) break;
     Str255 text = JoinWords(i, last - i + 1);
     text = TrimBlanksAtEnds(text.view().substr(1, text.size() - 2));
     if (nickname_count_ < kMaxNames) nicknames_[nickname_count_++] = {Str30(text), conjunctions};
     DeleteWords(i, last - i + 1);
     --i;
   }
+}
+
+bool TLxNameParser::TakeBracketedEndParts(int first, int last) {
+  // JOHN SMITH, USAF (RET): a bracketed status or designation at the end is
+  // an end part, not a nickname; its words are read without the marks.
+  const auto inner = [&](int j) {
+    std::string_view w = Word(j);
+    if (j == first) w.remove_prefix(1);
+    if (j == last && !w.empty()) w.remove_suffix(1);
+    return w;
+  };
+  bool any = false;
+  for (int j = first; j <= last; ++j) {
+    const std::string_view w = inner(j);
+    if (w.empty()) continue;
+    const TLxNameIndex::Entry* e = Find(w);
+    if (e == nullptr || (e->contexts & (kSuffix | kJob)) == 0) return false;
+    any = true;
+  }
+  if (!any) return false;
+  for (int j = last; j >= first; --j) {
+    const Str41 w = inner(j);
+    if (w.empty()) {
+      DeleteWords(j, 1);
+    } else {
+      Source.ReplaceWord(j, w);
+      looked_up_ &= ~(std::uint64_t{1} << (j - 1));
+    }
+  }
+  return true;
 }
 
 void TLxNameParser::PlaceNicknames() {

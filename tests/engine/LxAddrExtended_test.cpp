@@ -269,6 +269,8 @@ TEST_F(AddressExtendedTest, NumberSignsRangesAndSecondDirectionsAsWritten) {
        "2744W||GRANDIOSE|WAY||NBR 100||"},
       {"138 - 140 8TH AVE", "138||140 8TH|AVE||||", "138-140||8TH|AVE||||"},
       {"478 S WEST FRONTAGE RD", "478|SW|FRONTAGE|RD||||", "478|S|WEST FRONTAGE|RD||||"},
+      {"N EAST MAIN ST", "|NE|MAIN|ST||||", "|N|EAST MAIN|ST||||"},
+      {"APT 5 123 N MAIN ST", "123|N|MAIN|ST||APT 5||", "123|N|MAIN|ST||APT 5||"},
       // Risk: a sign that opens a word, a hyphen that joins no numbers,
       // directions written as letters.
       {"123 MAIN ST #5", "123||MAIN|ST||NBR 5||", "123||MAIN|ST||NBR 5||"},

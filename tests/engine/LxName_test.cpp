@@ -564,6 +564,9 @@ std::vector<lxtest::FixtureEntry> ExtendedEntries() {
       {lx::ctxGenders, "HARRISON", "1", 1},
       {lx::ctxGenders, "GEORGE", "1"},
       {lx::ctxProfTitles, "M D", "MD"},
+      {lx::ctxSuffix, "RET", "RET"},
+      {lx::ctxProfTitles, "USAF", "USAF"},
+      {lx::ctxPrefix, "COL", "COL"},
   };
   entries.insert(entries.end(), more.begin(), more.end());
   return entries;
@@ -832,6 +835,24 @@ TEST_F(ExtendedNameRulesTest, ACommaAfterNothingButTitlesKeepsTheOrder) {
        "nrName F2 prefix=DR first=MARY last=SMITH"},
       {kDetectAll, "DR SMITH,", "nrName U9 prefix=DR last=SMITH",
        "nrNameLast U9 prefix=DR last=SMITH"},
+  });
+}
+
+TEST_F(ExtendedNameRulesTest, ABracketedDesignationAtTheEndIsAnEndPart) {
+  Check({
+      {kDetectAll, "COL JOHN SMITH, USAF (RET)",
+       "nrName U9 prefix=COL first=SMITH last=JOHN prof=USAF",
+       "nrName M1 prefix=COL first=JOHN last=SMITH suffix=RET prof=USAF"},
+      {kNatural, "MARY SMITH (RET)", "nrName F2 first=MARY last=SMITH",
+       "nrName F2 first=MARY last=SMITH suffix=RET"},
+      {kNatural, "MARY SMITH ( RET )", "nrName F2 first=MARY last=SMITH",
+       "nrName F2 first=MARY last=SMITH suffix=RET"},
+      // Risk: a bracketed part that is no designation, or one before the
+      // name, is still a nickname.
+      {kNatural, "MARY SMITH (JANE)", "nrName F2 first=MARY last=SMITH",
+       "nrName F2 first=MARY last=SMITH nick=JANE"},
+      {kNatural, "COL (RET) JOHN SMITH", "nrName M9 prefix=COL first=(RET) middle=JOHN last=SMITH",
+       "nrName M1 prefix=COL first=JOHN last=SMITH nick=RET"},
   });
 }
 
