@@ -533,9 +533,9 @@ void TLxCaser::KeepWritersCase(std::string_view text) {
     bool keep = (span.capitals >= 2 && (span.flags & kSmallLetter) != 0 && HasInnerCapital(w)) ||
                 (followed && allSmall && Particles && Particles->Lookup(w)) ||
                 (i > 0 && (span.flags & kApostrophe) != 0 && IsSmallElision(w));
-    // A y or e written small between two names is the join of a double
+    // A y, e or i written small between two names is the join of a double
     // surname (Velasquez y Garcia).
-    if (!keep && (w == "y" || w == "e" || w == "dit") && i > 0 && followed)
+    if (!keep && (w == "y" || w == "e" || w == "i" || w == "dit") && i > 0 && followed)
       keep = IsNameWord(text.substr(words_[i - 1].start, words_[i - 1].size)) &&
              IsNameWord(WithoutTrailingMark(text.substr(words_[i + 1].start, words_[i + 1].size)));
     // Two or three capitals without a vowel that no list knows are initials
@@ -560,12 +560,14 @@ void TLxCaser::LowerJoinsAndParticles(std::string_view text) {
   // street names keep their capitals (123 De La Vina St).
   if (text.empty() || IsDigit(text[0])) return;
   const auto word = [&](int i) { return text.substr(words_[i].start, words_[i].size); };
-  // Y or E between two surnames joins them (Velasquez y Garcia); after a
+  // Y, E or I between two surnames joins them (Velasquez y Garcia, Santos e
+  // Silva, Mas i Gavarro: Spanish, Portuguese, Catalan); after a
   // given name, a title or a single letter it is an initial (John E Smith),
   // and beside a word of addresses a direction (Pkwy E Ste).
   for (int i = 1; i + 1 < wordCount_; ++i) {
     const std::string_view w = word(i);
-    if (w.size() != 1 || (UpCase(w[0]) != 'Y' && UpCase(w[0]) != 'E')) continue;
+    if (w.size() != 1 || (UpCase(w[0]) != 'Y' && UpCase(w[0]) != 'E' && UpCase(w[0]) != 'I'))
+      continue;
     const std::string_view before = word(i - 1);
     const std::string_view after = WithoutTrailingMark(word(i + 1));
     if (!IsNameWord(before) || !IsNameWord(after) || IsGivenName(before) || IsKnownWord(before) ||
@@ -576,6 +578,22 @@ void TLxCaser::LowerJoinsAndParticles(std::string_view text) {
   }
   KeepPostNominals(text);
   LowerArticlePrefixes(text, false);
+  // Initials run together that the given-name list holds (JJ, TJ, DJ, CJ:
+  // SSA given names without a vowel) are written in capitals; WM is the
+  // written short form of William (Wm), and a word a list writes otherwise
+  // (JR) or a word of addresses takes that form.
+  for (int i = 0; i < wordCount_; ++i) {
+    const Span& span = words_[i];
+    const std::string_view letters = WithoutTrailingMark(word(i));
+    if ((span.bare & kVowel) != 0 || letters.size() < 2 || letters.size() > 3 ||
+        !std::all_of(letters.begin(), letters.end(), IsAsciiLetter) ||
+        EqualsIgnoringCase(letters, "WM") || !IsGivenName(letters) || HasListedForm(letters) ||
+        IsKnownWord(letters))
+      continue;
+    Str255 upper(letters);
+    for (char& c : upper) c = UpCase(c);
+    Keep(i, upper);
+  }
   // Particles are rare: a candidate asks what stands before it only when met.
   int smallUpTo = 0;   // words before it are looked at for a small particle
   bool chain = false;  // one of them is written small
@@ -822,10 +840,13 @@ bool TLxCaser::SplitMac(Str255& word) const {
     if (!IsAsciiLetter(word[j])) return false;
   const char c = UpCase(word[3]);
   if (IsVowel(c) || c == 'H' || c == 'K' || c == 'Q' || c == 'R') return false;
-  // Gaelic writes no Z, and no C before H or I after MacC: those are Polish
-  // and Italian names (Maczka, Macchione, Maccini).
+  // Gaelic writes no Z, no C before H or I after MacC, and MacCar- before a
+  // vowel only with a double R (MacCarron): those are Polish and Italian
+  // names (Maczka, Macchione, Maccini, Maccarino).
   const char d = UpCase(word[4]);
   if (c == 'Z' || (c == 'C' && (d == 'H' || d == 'I'))) return false;
+  if (c == 'C' && d == 'A' && word.size() >= 7 && UpCase(word[5]) == 'R' && IsVowel(word[6]))
+    return false;
   word[0] = 'M';
   word[1] = 'a';
   word[2] = 'c';

@@ -92,6 +92,8 @@ TEST(CaseExtendedTest, MacNamesNoListKnowsAreSplitByTheirFourthLetter) {
       {"ANNA MACZKA", "Anna Maczka", "Anna Maczka"},
       {"TONY MACCHIONE MACCINI", "Tony Macchione Maccini", "Tony Macchione Maccini"},
       {"JOHN MACCOLL", "John Maccoll", "John MacColl"},
+      {"MACCARINO MACCARTER MACCARRON", "Maccarino Maccarter Maccarron",
+       "Maccarino MacCarter MacCarron"},
       {"JOHN MCNABB", "John McNabb", "John McNabb"},
   });
   // Without the last-name lists nothing tells a Maclin from a MacMurdo.
@@ -106,6 +108,10 @@ TEST(CaseExtendedTest, SurnameJoinsAreSmallInALineInOneCase) {
       {"JUAN VELASQUEZ Y GARCIA", "Juan Velasquez Y Garcia", "Juan Velasquez y Garcia"},
       {"velasquez y garcia, juan", "Velasquez Y Garcia, Juan", "Velasquez y Garcia, Juan"},
       {"MARIA SANTOS E SILVA", "Maria Santos E Silva", "Maria Santos e Silva"},
+      {"mas i gavarro", "Mas I Gavarro", "Mas i Gavarro"},
+      {"Josep Mas i Gavarro", "Josep Mas I Gavarro", "Josep Mas i Gavarro"},
+      {"JOHN I SMITH", "John I Smith", "John I Smith"},
+      {"LOUIS I", "Louis I", "Louis I"},
       // Risk: after a given name, a title or an initial it is an initial;
       // beside a word of addresses, or on an address line, a direction.
       {"JOHN Y SMITH", "John Y Smith", "John Y Smith"},
@@ -211,6 +217,21 @@ TEST(CaseExtendedTest, ParticlesOfMoreLanguagesAndTheirChains) {
       {"Martin dit Buren", "Martin Dit Buren", "Martin dit Buren"},
       {"DIT SMITH", "Dit Smith", "Dit Smith"},
       {"JEAN DIT", "Jean Dit", "Jean Dit"},
+  });
+}
+
+TEST(CaseExtendedTest, InitialsRunTogetherThatAreGivenNamesInALineInOneCase) {
+  Check({
+      {"JJ WATT", "Jj Watt", "JJ Watt"},
+      {"tj miller", "Tj Miller", "TJ Miller"},
+      {"WATT, JJ", "Watt, Jj", "Watt, JJ"},
+      // Risk: WM (William), JR, vowel-less surnames (NG), words of addresses
+      // and address lines are cased as before.
+      {"JOHN WM SMITH", "John Wm Smith", "John Wm Smith"},
+      {"JOHN SMITH JR", "John Smith Jr", "John Smith Jr"},
+      {"JOHN NG", "John Ng", "John Ng"},
+      {"MT VERNON", "Mt Vernon", "Mt Vernon"},
+      {"12 JJ ST", "12 Jj St", "12 Jj St"},
   });
 }
 
