@@ -540,9 +540,12 @@ bool TLxCaser::IsSmallParticle(std::string_view w) {
 void TLxCaser::KeepWritersCase(std::string_view text) {
   for (int i = 0; i < wordCount_; ++i) {
     const Span& span = words_[i];
+    const bool allSmall = (span.flags & kNotSmallLetter) == 0;
+    // Every rule below wants two capitals, small letters only or an
+    // apostrophe: most words (John, Smith) have none of them.
+    if (span.capitals < 2 && !allSmall && (span.flags & kApostrophe) == 0) continue;
     const std::string_view w = text.substr(span.start, span.size);
     const bool followed = i + 1 < wordCount_;
-    const bool allSmall = (span.flags & kNotSmallLetter) == 0;
     bool keep = (span.capitals >= 2 && (span.flags & kSmallLetter) != 0 && HasInnerCapital(w)) ||
                 (followed && allSmall && Particles && Particles->Lookup(w)) ||
                 (i > 0 && (span.flags & kApostrophe) != 0 && IsSmallElision(w));
