@@ -741,11 +741,18 @@ void TLxAddressParser::ExtractStreetSuffix() {
 void TLxAddressParser::TakeEarlyPostDir() {
   // SAINT JOHN W ST: a name writes its direction words out (NORTH HILLS,
   // INTERSTATE NORTH), so a direction abbreviated between the name and the
-  // last suffix is the post-direction, written before the suffix.
+  // last suffix is the post-direction, written before the suffix. So is one
+  // written out after a feature word (BIG RUN SOUTH RD, the south road of
+  // Big Run); after the word of a way (SLEEPY AVENUE WEST RD) or a plain
+  // word it stays in the name.
   const int n = Source.WordCount();
-  if (!PostDir.empty() || n < 2 || Source.WordLength(n) > 2) return;
+  if (!PostDir.empty() || n < 2) return;
   const TLxItem* direct = ItemAt(alDirect, n);
-  if (direct == nullptr || Word(n) != Trim(direct->Target)) return;
+  if (direct == nullptr) return;
+  if (Word(n) != Trim(direct->Target)) {
+    const TLxItem* feature = ItemAt(alSuffix, n - 1);
+    if (feature == nullptr || IsWayKind(feature->Target)) return;
+  }
   // 1400 N ROAD: a grid coordinate keeps its direction.
   if (WordStartsWithDigit(n - 1)) return;
   for (int k = 1; k < n; ++k) {

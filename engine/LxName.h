@@ -230,6 +230,9 @@ class TLxNameParser : public TLxBaseParser {
   bool TakeTitleAndOneWord(int end);
   bool TakeParticleLastName(int end);
   int TakeLastWords(int end);
+  // Whether words i and i+1 are two surnames (Spanish usage) after a middle
+  // given name or initial at i-1 (TakeLastWords asks it for i = 2 only).
+  bool TwoSurnamesAt(int i);
   void TakeMiddleWords(int end);
   bool TakeLastNameBeforeComma();
   // J.R. SMITH: the first name taken from dotted initials keeps its first

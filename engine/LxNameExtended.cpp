@@ -453,9 +453,27 @@ int TLxNameParser::TakeLastWords(int end) {
       break;
     }
   }
+  if (start == end && end == 3 && TwoSurnamesAt(end - 1)) start = end - 1;
   StoreLastName(JoinWords(start, end - start + 1));
   DeleteWords(start, end - start + 1);
   return start - 1;
+}
+
+bool TLxNameParser::TwoSurnamesAt(int i) {
+  // JOSE E COLON RODRIGUEZ, JOHN JAMES GONZALEZ ORTIZ: after one middle
+  // given name or initial, two final words that are no given names (or are
+  // borne far more often as surnames) are the father's and the mother's
+  // surname. With more middle words the name is read as before.
+  const auto surname = [this](int k) {
+    const TLxNameIndex::Entry* e = At(k);
+    if (Word(k).size() < 2 || Marked(k, kDottedInitials)) return false;
+    if (e == nullptr) return true;
+    const std::uint8_t given = e->ratherSurname ? 0 : kGiven;
+    return (e->contexts & (given | kTitle | kSuffix | kJob | kLn2 | kFirm | kCareOf)) == 0;
+  };
+  const bool before =
+      Word(i - 1).size() == 1 || Marked(i - 1, kDottedInitials) || IsAt(kGiven, i - 1);
+  return before && surname(i) && surname(i + 1);
 }
 
 void TLxNameParser::TakeMiddleWords(int end) {

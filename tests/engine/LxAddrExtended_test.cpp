@@ -163,11 +163,15 @@ TEST_F(AddressExtendedTest, AFeatureWordAfterADirectionIsTheName) {
   });
 }
 
-TEST_F(AddressExtendedTest, AnAbbreviatedDirectionBeforeTheSuffixIsThePostDirection) {
+TEST_F(AddressExtendedTest, ADirectionBeforeTheSuffixThatNoNameWritesIsThePostDirection) {
   Check({
       {"2110 SAINT JOHN W ST", "2110||SAINT JOHN W|ST||||", "2110||SAINT JOHN|ST|W|||"},
       {"2350 WASHINGTON NE PL", "2350||WASHINGTON NE|PL||||", "2350||WASHINGTON|PL|NE|||"},
-      // Risk: directions written out, inside the name, or of a grid coordinate.
+      {"4750 BIG RUN SOUTH RD", "4750||BIG RUN SOUTH|RD||||", "4750||BIG RUN|RD|S|||"},
+      // Risk: directions written out after a plain word or a way word, inside
+      // the name, or of a grid coordinate.
+      {"252 SLEEPY AVENUE WEST RD", "252||SLEEPY AVENUE WEST|RD||||",
+       "252||SLEEPY AVENUE WEST|RD||||"},
       {"400 INTERSTATE NORTH PKWY", "400||INTERSTATE NORTH|PKWY||||",
        "400||INTERSTATE NORTH|PKWY||||"},
       {"902 LAKE N SHORE DR", "902||LAKE N SHORE|DR||||", "902||LAKE N SHORE|DR||||"},

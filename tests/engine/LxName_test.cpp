@@ -567,6 +567,9 @@ std::vector<lxtest::FixtureEntry> ExtendedEntries() {
       {lx::ctxSuffix, "RET", "RET"},
       {lx::ctxProfTitles, "USAF", "USAF"},
       {lx::ctxPrefix, "COL", "COL"},
+      {lx::ctxGenders, "COLON", "1", 1},
+      {lx::ctxGenders, "JAMES", "1"},
+      {lx::ctxGenders, "PAUL", "1"},
   };
   entries.insert(entries.end(), more.begin(), more.end());
   return entries;
@@ -853,6 +856,27 @@ TEST_F(ExtendedNameRulesTest, ABracketedDesignationAtTheEndIsAnEndPart) {
        "nrName F2 first=MARY last=SMITH nick=JANE"},
       {kNatural, "COL (RET) JOHN SMITH", "nrName M9 prefix=COL first=(RET) middle=JOHN last=SMITH",
        "nrName M1 prefix=COL first=JOHN last=SMITH nick=RET"},
+  });
+}
+
+TEST_F(ExtendedNameRulesTest, TwoSurnamesAfterOneMiddleNameOrInitial) {
+  Check({
+      {kNatural, "JOHN JAMES GONZALEZ ORTIZ", "nrName M1 first=JOHN middle=JAMES last=GONZALEZ",
+       "nrName M1 first=JOHN middle=JAMES last=GONZALEZ ORTIZ"},
+      {kNatural, "JOSE E COLON RODRIGUEZ", "nrName M1 first=JOSE middle=E last=COLON",
+       "nrName M1 first=JOSE middle=E last=COLON RODRIGUEZ"},
+      {kDetectAll, "MARIA L.M. RIVERA TORRES", "nrName U9 first=MARIA last=LM",
+       "nrName U9 first=MARIA middle=LM last=RIVERA TORRES"},
+      // Risk: a given name before the last word, more than one middle word,
+      // or a particle read as before.
+      {kNatural, "JOHN JAMES MARY SMITH", "nrName M1 first=JOHN middle=JAMES last=MARY",
+       "nrName M1 first=JOHN middle=JAMES MARY last=SMITH"},
+      {kNatural, "JOHN JAMES PAUL GONZALEZ ORTIZ", "nrName M1 first=JOHN middle=JAMES last=PAUL",
+       "nrName M1 first=JOHN middle=JAMES PAUL GONZALEZ last=ORTIZ"},
+      {kNatural, "JUAN Q DE LA VEGA", "nrName M1 first=JUAN middle=Q last=DE LA VEGA",
+       "nrName M1 first=JUAN middle=Q last=DE LA VEGA"},
+      {kNatural, "JOHN GONZALEZ ORTIZ", "nrName M1 first=JOHN last=GONZALEZ",
+       "nrName M1 first=JOHN middle=GONZALEZ last=ORTIZ"},
   });
 }
 
