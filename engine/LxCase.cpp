@@ -502,6 +502,19 @@ void TLxCaser::Keep(int i, std::string_view form) {
   kept_ |= std::uint64_t{1} << i;
 }
 
+bool TLxCaser::GivenNameBefore(std::string_view text, int i) {
+  // A given name, or initials after one or opening the line, stands in the
+  // place of the given names: John de Vries, John Q. de la Vega, J. de la Vega.
+  int j = i - 1;
+  const auto initial = [&](int k) {
+    const std::string_view w = WithoutTrailingMark(text.substr(words_[k].start, words_[k].size));
+    return w.size() == 1 && IsLatinLetter(w[0]);
+  };
+  while (j >= 0 && initial(j)) --j;
+  if (j < 0) return j < i - 1;
+  return IsGivenName(text.substr(words_[j].start, words_[j].size));
+}
+
 bool TLxCaser::IsGivenName(std::string_view w) {
   return GivenNames && GivenNames->Lookup(w);
 }
@@ -527,9 +540,12 @@ bool TLxCaser::IsSmallParticle(std::string_view w) {
 void TLxCaser::KeepWritersCase(std::string_view text) {
   for (int i = 0; i < wordCount_; ++i) {
     const Span& span = words_[i];
+    const bool allSmall = (span.flags & kNotSmallLetter) == 0;
+    // Every rule below wants two capitals, small letters only or an
+    // apostrophe: most words (John, Smith) have none of them.
+    if (span.capitals < 2 && !allSmall && (span.flags & kApostrophe) == 0) continue;
     const std::string_view w = text.substr(span.start, span.size);
     const bool followed = i + 1 < wordCount_;
-    const bool allSmall = (span.flags & kNotSmallLetter) == 0;
     bool keep = (span.capitals >= 2 && (span.flags & kSmallLetter) != 0 && HasInnerCapital(w)) ||
                 (followed && allSmall && Particles && Particles->Lookup(w)) ||
                 (i > 0 && (span.flags & kApostrophe) != 0 && IsSmallElision(w));
@@ -604,7 +620,7 @@ void TLxCaser::LowerJoinsAndParticles(std::string_view text) {
     // 36695 is a city line).
     const auto afterName = [&] {
       return IsNameWord(WithoutTrailingMark(word(i + 1))) &&
-             (IsGivenName(before) || (IsNameWord(before) && !IsKnownWord(before)));
+             (GivenNameBefore(text, i) || (IsNameWord(before) && !IsKnownWord(before)));
     };
     const auto isBefore = [&](std::string_view u) { return EqualsIgnoringCase(before, u); };
     bool small = false;
@@ -617,10 +633,10 @@ void TLxCaser::LowerJoinsAndParticles(std::string_view text) {
     } else if (IsAnyOf(w, kArticlesAfterVan) && (isBefore("VAN") || isBefore("VON"))) {
       small = true;
     } else if (IsAnyOf(w, kDutchAfterGivenName)) {
-      small = IsGivenName(before);
+      small = GivenNameBefore(text, i);
     } else if (EqualsIgnoringCase(w, "ZU")) {
       // German: Johann zu Solms, von und zu Guttenberg.
-      small = isBefore("VON") || isBefore("UND") || IsGivenName(before);
+      small = isBefore("VON") || isBefore("UND") || GivenNameBefore(text, i);
     } else if (EqualsIgnoringCase(w, "DIT")) {
       // The French-Canadian alias name: Martin dit Buren.
       small = afterName();
@@ -636,7 +652,7 @@ void TLxCaser::LowerJoinsAndParticles(std::string_view text) {
     const bool afterGivenName = IsOneOf(w, kParticlesAfterGivenName);
     if (!afterGivenName && !IsOneOf(w, kChainedParticles)) continue;
     for (; !chain && smallUpTo < i; ++smallUpTo) chain = IsSmallParticle(word(smallUpTo));
-    if (chain || (afterGivenName && IsGivenName(word(i - 1)))) {
+    if (chain || (afterGivenName && GivenNameBefore(text, i))) {
       Str255 lower(w);
       for (char& c : lower) c = LowCaseLatin(c);
       Keep(i, lower);

@@ -193,6 +193,9 @@ class TLxCaser : public TLxBaseParser {
   void LowerArticlePrefixes(std::string_view text, bool writerCased);
   void Keep(int i, std::string_view form);
   bool IsGivenName(std::string_view w);
+  // Whether word i of text follows a given name, maybe with initials between,
+  // or initials that open the line.
+  bool GivenNameBefore(std::string_view text, int i);
   // Whether a list of the converter gives w a written form.
   bool HasListedForm(std::string_view w);
   // Whether w is a title, a suffix, a state or a word of addresses.

@@ -132,6 +132,12 @@ TEST(CaseExtendedTest, ParticlesAfterAGivenNameAreSmallInALineInOneCase) {
       {"JOAO DA SILVA DO AMARAL DE SOUZA", "Joao da Silva Do Amaral De Souza",
        "Joao da Silva do Amaral de Souza"},
       {"MARIA DE LA CRUZ", "Maria De La Cruz", "Maria de la Cruz"},
+      // Initials after the given name, or opening the line, stand in its place.
+      {"bob v. de la macdole-eisenhower phd", "Bob V. De La Macdole-Eisenhower PhD",
+       "Bob V. de la MacDole-Eisenhower PhD"},
+      {"J. DE LA VEGA", "J. De La Vega", "J. de la Vega"},
+      {"AHMED M BIN RASHID", "Ahmed M Bin Rashid", "Ahmed M bin Rashid"},
+      {"MR J DE SILVA", "Mr J De Silva", "Mr J De Silva"},
       {"DR. JUAN Q. XAVIER DE LA VEGA", "Dr. Juan Q. Xavier De La Vega",
        "Dr. Juan Q. Xavier de la Vega"},
       // Risk: DO, DAS, LE and VAN begin no chain (Vietnamese, Korean, Indian
