@@ -381,6 +381,12 @@ int TLxNameParser::TakeEndParts(int end) {
   // The last name stays, and the first name too unless a title stands first
   // (JASON SENIOR, MR HEARST JR).
   const int keep = rec.Prefix.empty() ? 2 : 1;
+  // LARRY JAMES JOHNSON I: a lone I, V or X that ends a name of three words
+  // or more (first, middle and last) is its generation, not an initial.
+  const auto loneNumeral = [&](int i) {
+    const std::string_view w = Word(i);
+    return i == end && i >= 4 && (w == "I" || w == "V" || w == "X");
+  };
   int first = end + 1;
   while (first - 1 > keep) {
     const int i = first - 1;
@@ -389,7 +395,7 @@ int TLxNameParser::TakeEndParts(int end) {
     const int phrase = PhraseTo(i, kJob);
     if (phrase > 0 && i - phrase >= keep) {
       first -= phrase;
-    } else if (IsSuffixAt(i) || IsAt(kJob, i)) {
+    } else if (IsSuffixAt(i) || IsAt(kJob, i) || loneNumeral(i)) {
       --first;
     } else {
       break;
@@ -401,7 +407,7 @@ int TLxNameParser::TakeEndParts(int end) {
   for (int i = first; i <= end;) {
     const int phrase = PhraseFrom(i, kJob);
     const int n = phrase > 0 && i + phrase - 1 <= end ? phrase : 1;
-    Str255& part = (n == 1 && IsSuffixAt(i)) ? suffix : prof;
+    Str255& part = (n == 1 && (IsSuffixAt(i) || loneNumeral(i))) ? suffix : prof;
     if (!part.empty()) part += ' ';
     part += JoinWords(i, n);
     i += n;

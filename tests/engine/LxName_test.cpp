@@ -880,6 +880,23 @@ TEST_F(ExtendedNameRulesTest, TwoSurnamesAfterOneMiddleNameOrInitial) {
   });
 }
 
+TEST_F(ExtendedNameRulesTest, ALoneNumeralAfterAFullNameIsItsGeneration) {
+  Check({
+      {kDetectAll, "JOHN JAMES SMITH V", "nrName M1 first=JAMES last=JOHN",
+       "nrName M1 first=JOHN middle=JAMES last=SMITH suffix=V"},
+      {kNatural, "MR JOHN A SMITH X", "nrName M1 prefix=MR first=JOHN middle=A last=SMITH",
+       "nrName M1 prefix=MR first=JOHN middle=A last=SMITH suffix=X"},
+      // Risk: after two words, or a letter other than I, V and X, or in a
+      // reversed line, the letter stays an initial.
+      {kDetectAll, "JOHN SMITH V", "nrName U9 first=SMITH middle=V last=JOHN",
+       "nrName M1 first=JOHN middle=SMITH last=V"},
+      {kNatural, "JOHN JAMES SMITH B", "nrName M1 first=JOHN middle=JAMES last=SMITH",
+       "nrName M1 first=JOHN middle=JAMES SMITH last=B"},
+      {kDetectAll, "SMITH JOHN JAMES V", "nrName M1 first=JOHN middle=JAMES last=SMITH",
+       "nrName M1 first=JOHN middle=JAMES V last=SMITH"},
+  });
+}
+
 TEST_F(ExtendedNameRulesTest, ACoupleWithOneTitlePair) {
   Check({
       {kCompound, "MR AND MRS JOHN SMITH", "nrName M1 prefix=MR AND MRS first=JOHN last=SMITH",
