@@ -436,6 +436,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kDegreeF
     {"MSED", "MSEd"},
     {"THM", "ThM"},
 }};
+// A form replaces its word in place, so it has the key's length.
+static_assert(std::all_of(kDegreeForms.begin(), kDegreeForms.end(),
+                          [](const auto& f) { return f.first.size() == f.second.size(); }));
 // Post-nominal letters that are also a surname within the first 40,000 of
 // the US Census Bureau's 1990 surname list (dist.all.last) or a word written
 // out; they keep the ordinary case.
