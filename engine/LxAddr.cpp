@@ -775,7 +775,8 @@ bool TLxAddressParser::SuffixTakesName(int n, const TLxItem& entry) {
   int first = 1;
   while (first < n && IsAt(alDirect, first)) ++first;
   if (first == n) return n == count && IsWayKind(entry.Target);
-  return !((first > 1 || !PostDir.empty()) && n == count && IsFeatureName(first, n, entry));
+  return !((first > 1 || !PostDir.empty() || !PreDir.empty()) && n == count &&
+           IsFeatureName(first, n, entry));
 }
 
 bool TLxAddressParser::IsFeatureName(int first, int n, const TLxItem& entry) {
@@ -919,7 +920,7 @@ void TLxAddressParser::ExtractUnit() {
       UnitDesignator = "NBR";
       UnitValue = w.substr(1);
       DeleteWord(i);
-      if (Extended() && i == count - 1) TakeUnitTail(i);
+      if (Extended() && i == count - 1) TakeUnitTail(i, false);
       return;
     }
     const TLxItem* unit = ItemAt(alUnit, i);
@@ -940,7 +941,7 @@ void TLxAddressParser::ExtractUnit() {
     // it is part of it too.
     if (Extended()) {
       DeleteWords(i, 2);
-      if (i == count - 2) TakeUnitTail(i);
+      if (i == count - 2) TakeUnitTail(i, true);
       DropRepeatedUnit(i - 1);
       return;
     }
@@ -977,13 +978,15 @@ void TLxAddressParser::DropRepeatedUnit(int i) {
   if (w == value && before != nullptr && !before->Spec_Case) DeleteWords(i - 1, 2);
 }
 
-void TLxAddressParser::TakeUnitTail(int i) {
+void TLxAddressParser::TakeUnitTail(int i, bool number) {
   // UNIT 2 EAST, # 3 SOUTH, APT 13 C: the secondary unit comes after the
-  // post-direction, so a direction, a letter or a number after the unit's
-  // value at the end of the line belongs to the value. Word i is that word.
+  // post-direction, so a direction, a letter or (after a designator, APT 5
+  // 12) a number after the unit's value at the end of the line belongs to the
+  // value; after #42 a number is the house number of a line that begins with
+  // its unit. Word i is that word.
   if (i != Source.WordCount()) return;
   const std::string_view tail = Word(i);
-  if (!IsAllDigits(tail) && tail.size() != 1 && !IsAt(alDirect, i)) return;
+  if (!(number && IsAllDigits(tail)) && tail.size() != 1 && !IsAt(alDirect, i)) return;
   if (UnitValue.size() + 1 + tail.size() > Str10::capacity()) return;
   UnitValue += ' ';
   UnitValue += tail;

@@ -178,7 +178,7 @@ class TLxAddressParser : public TLxBaseParser {
   void ExtractTrailingUnit();
   bool SuffixTakesName(int n, const TLxItem& entry);
   void TakeEarlyPostDir();
-  void TakeUnitTail(int i);
+  void TakeUnitTail(int i, bool number);
   void DropRepeatedUnit(int i);
   bool IsNumberedName(int i);
   bool TakeNumberWithTail();

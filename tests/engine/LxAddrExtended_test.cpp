@@ -274,6 +274,8 @@ TEST_F(AddressExtendedTest, NumberSignsRangesAndSecondDirectionsAsWritten) {
       {"138 - 140 8TH AVE", "138||140 8TH|AVE||||", "138-140||8TH|AVE||||"},
       {"478 S WEST FRONTAGE RD", "478|SW|FRONTAGE|RD||||", "478|S|WEST FRONTAGE|RD||||"},
       {"N EAST MAIN ST", "|NE|MAIN|ST||||", "|N|EAST MAIN|ST||||"},
+      {"W BROADWAY OAK", "||BROADWAY OAK|||||", "|W|BROADWAY OAK|||||"},
+      {"N OAK HILL", "|N|OAK|HL||||", "|N|OAK HILL|||||"},
       {"APT 5 123 N MAIN ST", "123|N|MAIN|ST||APT 5||", "123|N|MAIN|ST||APT 5||"},
       // Risk: a sign that opens a word, a hyphen that joins no numbers,
       // directions written as letters.
