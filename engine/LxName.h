@@ -262,6 +262,9 @@ class TLxNameParser : public TLxBaseParser {
   TLxNameRec& Current() { return names_[name_count_ - 1]; }
   // Explain mode: the trace of the parse just done (LxNameExplain.cpp).
   void FillTrace();
+  // Whether text is two words, neither a particle nor the first a join (the
+  // trace's test for two surnames).
+  bool TwoWordsWithoutParticle(std::string_view text);
   // Starts the next record; false when all five are in use.
   bool NextRecord();
 

@@ -37,7 +37,24 @@ class WordWalk {
   std::size_t p_ = 0;
 };
 
+// w without the opening mark before it and the closing mark after it.
+std::string_view WithoutMarks(std::string_view w) {
+  if (!w.empty() && ClosingMark(w.front()) != 0) w.remove_prefix(1);
+  if (!w.empty() && (w.back() == ')' || w.back() == ']' || w.back() == '"' || w.back() == '\''))
+    w.remove_suffix(1);
+  return w;
+}
+
 }  // namespace
+
+bool TLxNameParser::TwoWordsWithoutParticle(std::string_view text) {
+  const std::size_t blank = text.find(' ');
+  if (blank == std::string_view::npos || text.find(' ', blank + 1) != std::string_view::npos)
+    return false;
+  const std::string_view a = text.substr(0, blank);
+  const std::string_view b = text.substr(blank + 1);
+  return !IsLn2(a) && !IsLn2(b) && !IsLastNameJoin(a);
+}
 
 void TLxNameParser::FillTrace() {
   TLxNameTrace& trace = *Trace;
@@ -91,19 +108,36 @@ void TLxNameParser::FillTrace() {
       const TLxNameIndex::Entry* whole =
           f.text.find(' ') != std::string_view::npos ? WordIndex->Find(f.text) : nullptr;
       const bool phrase = whole != nullptr && whole->contexts != 0;
+      const std::string_view field = f.name;
+      // Two surnames: in natural order, a last name of two words with no
+      // particle or join.
+      const bool twoSurnames = extended && OrderInUse == 0 && field == "last" && !phrase &&
+                               TwoWordsWithoutParticle(f.text);
+      bool afterOf = false;  // a word after OF in a title (DUKE OF YORK)
       WordWalk fieldWords(f.text);
       std::string_view fw;
       while (fieldWords.Next(fw)) {
+        if (field == "prefix" && fw == "OF") afterOf = !phrase;
         for (int k = 0; k < trace.count_; ++k) {
           TLxNameTraceWord& t = trace.words_[static_cast<std::size_t>(k)];
-          if (t.Record != 0 || t.Word.view() != fw) continue;
+          // A bracketed designation at the end lost its marks: (RET) is RET.
+          const bool bracketed = extended && t.Word.view() != fw &&
+                                 t.Word.view().size() > fw.size() &&
+                                 WithoutMarks(t.Word.view()) == fw;
+          if (t.Record != 0 || (t.Word.view() != fw && !bracketed)) continue;
           t.Field = f.name;
           t.Record = r + 1;
           t.Rule = extended ? f.extendedRule : f.strictRule;
           if (phrase) t.Phrase = f.text;
-          if (extended && f.name == std::string_view("suffix") && !IsSuffix(fw) &&
-              IsGenerationNumeral(fw))
+          if (extended && field == "suffix" && !IsSuffix(fw) && IsGenerationNumeral(fw))
             t.Rule = "generations in Roman numerals";
+          if (bracketed) t.Rule = "bracketed designations at the end";
+          if (extended && field == "prefix" && !phrase) {
+            if (fw.find('-') != std::string_view::npos && !IsTitle(fw))
+              t.Rule = "titles with a hyphen";
+            if (afterOf) t.Rule = "a title's place after OF";
+          }
+          if (twoSurnames) t.Rule = "two surnames";
           break;
         }
       }

@@ -1036,6 +1036,15 @@ TEST_F(ExtendedNameRulesTest, ExplainModeTracesEachWord) {
        "LEED:::prof_title/1:end parts (LEED AP) | AP:::prof_title/1:end parts (LEED AP)"},
       {kNatural, lx::TLxRules::Extended, "J.R. SMITH",
        "JR:1101:JR:first/1:run-together initials | SMITH:::last/1:whole last name"},
+      {kNatural, lx::TLxRules::Extended, "LIEUTENANT-COLONEL JOHN SMITH (RET)",
+       "LIEUTENANT-COLONEL:::prefix/1:titles with a hyphen | JOHN:701:JOHN:first/1:first name | "
+       "SMITH:::last/1:whole last name | (RET):::suffix/1:bracketed designations at the end"},
+      {kNatural, lx::TLxRules::Extended, "LORD OF ARRAN",
+       "LORD:1001:LORD:prefix/1:titles and phrases | OF:::prefix/1:a title's place after OF | "
+       "ARRAN:::prefix/1:a title's place after OF"},
+      {kNatural, lx::TLxRules::Extended, "JOHN JAMES GONZALEZ ORTIZ",
+       "JOHN:701:JOHN:first/1:first name | JAMES:701:JAMES:middle/1:every middle word | "
+       "GONZALEZ:::last/1:two surnames | ORTIZ:::last/1:two surnames"},
   };
   for (const auto& c : cases) {
     Apply(parser, c.options);
@@ -1046,7 +1055,7 @@ TEST_F(ExtendedNameRulesTest, ExplainModeTracesEachWord) {
   // Detached, the trace is left as the last parse wrote it.
   parser.Trace = nullptr;
   parser.SetInput("MARY SMITH");
-  EXPECT_EQ(trace.Word(0).Word, "JR");
+  EXPECT_EQ(trace.Word(0).Word, "JOHN");
 }
 
 TEST_F(ExtendedNameRulesTest, DetectionSeesTheCareOfPhraseReplaced) {
