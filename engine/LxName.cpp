@@ -257,7 +257,10 @@ void TLxNameParser::Parse() {
   }
   if (Extended()) {
     MarkWords(replaced);
-    if (NameType == ntDetect) line_marks_ = marks_;
+    if (NameType == ntDetect) {
+      line_marks_ = marks_;
+      line_marked_ = marked_;
+    }
     TakeNicknames();
   }
   OrderInUse = NameType;
@@ -292,7 +295,7 @@ void TLxNameParser::Parse() {
       }
       if (Extended()) {
         marks_ = line_marks_;
-        marked_ = true;  // as MarkWords left them, which may be none
+        marked_ = line_marked_;  // as MarkWords left them
         TakeNicknames();
       }
     }

@@ -304,6 +304,7 @@ class TLxNameParser : public TLxBaseParser {
   std::array<std::uint8_t, TLxSource::kMaxWords + 2> marks_{};
   // The marks of the whole line, for the word list detection rebuilds.
   std::array<std::uint8_t, TLxSource::kMaxWords + 2> line_marks_{};
+  bool line_marked_ = false;  // marked_ as MarkWords left it for the line
   bool quote_marks_ = false;  // the line holds a mark that may open a nickname
   // False when no word carries a mark (marks_ all clear): nothing to move.
   bool marked_ = false;
