@@ -436,12 +436,17 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kDegreeF
     {"MSED", "MSEd"},
     {"THM", "ThM"},
 }};
-// Post-nominal letters that are also a surname within the first 40,000 of
-// the US Census Bureau's 1990 surname list (dist.all.last) or a word written
-// out; they keep the ordinary case.
-constexpr std::array<std::string_view, 13> kPostNominalNames = {
-    "DO",  "MARCH", "MA",  "PENG",    "MENG",      "ANG", "RA",
-    "AUD", "BA",    "ESQ", "ESQUIRE", "PARAMEDIC", "RET"};
+// A form replaces its word in place, so it has the key's length.
+static_assert(std::all_of(kDegreeForms.begin(), kDegreeForms.end(),
+                          [](const auto& f) { return f.first.size() == f.second.size(); }));
+// Post-nominal letters that are also a surname of the US Census Bureau's
+// 1990 surname list (dist.all.last, all 88,799 names; EDD and BARCH, whose
+// degree forms are far more frequent at a line's end, are written as
+// degrees), and those that are words written out (Esq, Esquire, Paramedic,
+// Ret, Lac as in Fond du Lac); they keep the ordinary case.
+constexpr std::array<std::string_view, 21> kPostNominalNames = {
+    "DO", "MARCH", "MA",  "PENG", "MENG", "ANG", "RA",  "AUD",     "BA",        "SE", "CIMA",
+    "PA", "PAC",   "IHM", "IENG", "ARM",  "ESQ", "RET", "ESQUIRE", "PARAMEDIC", "LAC"};
 
 template <std::size_t N>
 bool IsAnyOf(std::string_view w, const std::array<std::string_view, N>& words) {
@@ -687,10 +692,10 @@ void TLxCaser::LowerArticlePrefixes(std::string_view text, bool writerCased) {
 
 TLxCaser::PostNominal TLxCaser::IsPostNominal(std::string_view w, std::string_view& form) {
   // Post-nominal letters (context 801) are written in capitals, or in the
-  // form the lists or kDegreeForms give. Words of the list that are frequent
-  // names or ordinary words keep the ordinary case: a surname in the first
-  // 40,000 of the 1990 Census list (Kim Do, Mary Ma), a given name (JD, Kc),
-  // and the written-out words (Esq, Esquire, Paramedic, Ret).
+  // form the lists or kDegreeForms give. Words of the list that are names
+  // or ordinary words keep the ordinary case: a surname of the 1990 Census
+  // list (Kim Do, Mary Ma), a given name (JD, Kc), and the written-out words
+  // (Esq, Esquire, Paramedic, Ret, Lac).
   if (w.size() < 2 || w.size() > 10 || !ProfTitles || !ProfTitles->Lookup(w))
     return PostNominal::kNo;
   if (FoundForm(Exceptions.get(), w, form) || FoundForm(LastNames.get(), w, form))

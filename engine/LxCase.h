@@ -25,13 +25,17 @@
 // word keeps its accents and takes the entry's case), and the parts of a
 // hyphenated word without an entry of its own are corrected one by one. A
 // Mac name takes its form from context 301 first; one that no list knows is
-// split (MacMurdo) when the letter after MAC tells a patronymic. Some words
-// are decided by their neighbours before the pass: in a line written in one
-// case the Y or E joining a double surname and the particles after a given
-// name are written small; in a line its writer cased, what shows intent
-// (small particles, inner capitals, run-together initials) is kept. For these
-// the given names (701) and the words of titles, suffixes and addresses are
-// loaded too, read-only, whatever the rules: Rules may change after the
+// split (MacMurdo) when the letters after MAC tell a patronymic. Some words
+// are decided by their neighbours before the pass, which one scan of the
+// line prepares (the words and what their bytes are): in a line written in
+// one case the Y, E or I joining a double surname, the particles after a
+// given name or a name (de, bin, ben, al-, ap, ten, zu, dit ...) are written
+// small, and post-nominal letters at the end and run-together initials that
+// are given names in capitals; in a line its writer cased, what shows intent
+// (small particles, inner capitals, run-together initials, capital
+// post-nominal letters) is kept. For these the given names (701), the
+// post-nominal letters (801) and the words of titles, suffixes and addresses
+// are loaded too, read-only, whatever the rules: Rules may change after the
 // lookups load.
 //
 // A new dictionary path follows the reload contract of TLxBaseParser: the

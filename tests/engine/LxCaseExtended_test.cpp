@@ -262,6 +262,8 @@ TEST(CaseExtendedTest, PostNominalLettersAtTheEndKeepTheirCapitals) {
       // word of addresses, and such letters first or inside the line.
       {"KIM DO", "Kim Do", "Kim Do"},
       {"MARY MA", "Mary Ma", "Mary Ma"},
+      {"LUIGI CIMA", "Luigi Cima", "Luigi Cima"},
+      {"FOND DU LAC", "Fond Du Lac", "Fond Du Lac"},
       {"JOHN SMITH ESQ", "John Smith Esq", "John Smith Esq"},
       {"JACKSON MS", "Jackson Ms", "Jackson Ms"},
       {"FRCP JOHN SMITH", "Frcp John Smith", "Frcp John Smith"},
