@@ -51,11 +51,10 @@ const std::vector<std::string>& Lines() {
   return lines;
 }
 
-void ParseMix(benchmark::State& state, bool complex, lx::TLxRules rules = lx::TLxRules::Strict) {
-  lx::TLxAddressParser parser(LX_DEFAULT_DICTIONARY);
-  parser.ComplexAddress = complex ? 1 : 0;
-  parser.Rules = rules;
-  const auto& lines = Lines();
+// Heap allocations are counted in the timed loop only: the warm-up is where
+// buffers may still grow.
+void ParseRound(benchmark::State& state, lx::TLxAddressParser& parser,
+                const std::vector<std::string>& lines) {
   // Warm up: the input buffer grows to the longest line once.
   for (const std::string& line : lines) parser.SetInput(line);
   const std::uint64_t before = lxbench::Allocations();
@@ -67,6 +66,13 @@ void ParseMix(benchmark::State& state, bool complex, lx::TLxRules rules = lx::TL
   }
   state.SetItemsProcessed(state.iterations());
   lxbench::ReportAllocations(state, before, "allocs_per_parse");
+}
+
+void ParseMix(benchmark::State& state, bool complex, lx::TLxRules rules = lx::TLxRules::Strict) {
+  lx::TLxAddressParser parser(LX_DEFAULT_DICTIONARY);
+  parser.ComplexAddress = complex ? 1 : 0;
+  parser.Rules = rules;
+  ParseRound(state, parser, Lines());
 }
 
 // Lines that the extended rules read differently from the strict ones (a
@@ -96,17 +102,7 @@ const std::vector<std::string>& ExtendedRuleLines() {
 void BM_AddressParseExtendedRuleLines(benchmark::State& state) {
   lx::TLxAddressParser parser(LX_DEFAULT_DICTIONARY);
   parser.Rules = lx::TLxRules::Extended;
-  const auto& lines = ExtendedRuleLines();
-  for (const std::string& line : lines) parser.SetInput(line);
-  const std::uint64_t before = lxbench::Allocations();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    parser.SetInput(lines[i]);
-    benchmark::DoNotOptimize(parser.StreetName.data());
-    if (++i == lines.size()) i = 0;
-  }
-  state.SetItemsProcessed(state.iterations());
-  lxbench::ReportAllocations(state, before, "allocs_per_parse");
+  ParseRound(state, parser, ExtendedRuleLines());
 }
 BENCHMARK(BM_AddressParseExtendedRuleLines);
 

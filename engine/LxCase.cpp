@@ -175,6 +175,20 @@ void ProperCaseLatin(std::string_view text, std::string& out) {
 
 namespace {
 
+constexpr bool IsVowel(char c) {
+  switch (UpCase(c)) {
+    case 'A':
+    case 'E':
+    case 'I':
+    case 'O':
+    case 'U':
+    case 'Y':
+      return true;
+    default:
+      return false;
+  }
+}
+
 // What each byte tells of the word it stands in, or-ed over the word, and
 // the byte proper-cased as a word's first letter and as a later one.
 struct ByteCase {
@@ -192,18 +206,7 @@ constexpr std::array<ByteCase, 256> kByteCase = [] {
     if (small) f |= TLxCaser::kSmallLetter;
     if (letter && UpCaseLatin(c) == c && LowCaseLatin(c) != c) f |= TLxCaser::kCapitalLetter;
     if (!small) f |= TLxCaser::kNotSmallLetter;
-    switch (UpCase(c)) {
-      case 'A':
-      case 'E':
-      case 'I':
-      case 'O':
-      case 'U':
-      case 'Y':
-        f |= TLxCaser::kVowel;
-        break;
-      default:
-        break;
-    }
+    if (IsVowel(c)) f |= TLxCaser::kVowel;
     switch (UpCase(c)) {
       case 'I':
       case 'V':
@@ -344,20 +347,6 @@ constexpr std::array<std::uint8_t, 256> kLetterCase = [] {
   }
   return cases;
 }();
-
-bool IsVowel(char c) {
-  switch (UpCase(c)) {
-    case 'A':
-    case 'E':
-    case 'I':
-    case 'O':
-    case 'U':
-    case 'Y':
-      return true;
-    default:
-      return false;
-  }
-}
 
 // A word of at least two letters that may stand in a name: letters, an
 // apostrophe or a hyphen inside (O'Brien, Smith-Jones).
