@@ -32,6 +32,9 @@ class KindJob : public ParseJob {
   const std::vector<std::string_view>& Parse(std::string_view text) override {
     return set_.Parse(kind_, text);
   }
+  std::uint8_t EngineText(std::string_view utf8, std::string& out) override {
+    return set_.ToEngine(kind_, utf8, out);
+  }
   Flags FindFlags() override {
     set_.FindFlags(kind_);
     return {&set_.Cut(), &set_.Unplaced(), set_.InputCut(),

@@ -22,6 +22,7 @@
 #include "Output.h"
 #include "RecordReader.h"
 #include "RunStats.h"
+#include "TextCodec.h"
 
 namespace lxfront {
 
@@ -32,6 +33,10 @@ class ParseJob {
   // Parses text; returns the parsed columns, in the kind's column order,
   // valid (the vector and its views) until the next Parse.
   virtual const std::vector<std::string_view>& Parse(std::string_view text) = 0;
+  // A UTF-8 field as the engine text Parse reads; returns the TextFlag bits.
+  virtual std::uint8_t EngineText(std::string_view utf8, std::string& out) {
+    return ToEngineText(utf8, out);
+  }
   // The JSON members of the parse, the same members with the same types for
   // every record; by default every column as a string. keys: the kind's
   // columns as member names; values: what Values() gave for this parse.

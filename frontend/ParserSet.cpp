@@ -95,6 +95,11 @@ ParserSet::ParserSet(const std::string& dictionary, const Settings& settings,
     while (!widths.empty() && widths.back() == 0) widths.pop_back();
   }
   if (address_) addressFinder_.SetStandardForms(AddressStandardForms(*address_));
+  if (!settings.Strict()) nameSymbols_ = SymbolText::Blank;
+}
+
+std::uint8_t ParserSet::ToEngine(Kind kind, std::string_view utf8, std::string& out) const {
+  return ToEngineText(utf8, out, kind == Kind::Name ? nameSymbols_ : SymbolText::Question);
 }
 
 ParserSet::~ParserSet() = default;
@@ -288,7 +293,7 @@ void ParserSet::FindFlags(Kind kind) {
 }
 
 const LineResult& ParserSet::ParseUtf8(Kind kind, std::string_view utf8) {
-  const std::uint8_t textFlags = ToEngineText(utf8, engineText_);
+  const std::uint8_t textFlags = ToEngine(kind, utf8, engineText_);
   Parse(kind, engineText_);
   FindFlags(kind);
   LineResult& r = line_;

@@ -31,6 +31,7 @@
 #include "LxCitySt.h"
 #include "LxName.h"
 #include "RecordFlags.h"
+#include "TextCodec.h"
 
 namespace lxfront {
 
@@ -101,6 +102,13 @@ class ParserSet {
   int NameCount() const;
   void NameFields(int n, std::vector<std::string_view>& out);
 
+  // A UTF-8 line as the engine text the kind's parser reads, and the text
+  // flags of the conversion: under the extended rules the name parser takes a
+  // symbol (an emoji, a dingbat) for a word break, since no name part is one;
+  // the other kinds, and the strict rules, keep the "?" of any character
+  // without a spelling.
+  std::uint8_t ToEngine(Kind kind, std::string_view utf8, std::string& out) const;
+
   // Parse, values and flags of a UTF-8 line, all as UTF-8.
   const LineResult& ParseUtf8(Kind kind, std::string_view utf8);
 
@@ -138,6 +146,7 @@ class ParserSet {
   std::vector<std::size_t> cut_;
   const std::vector<std::string_view>* unplaced_ = &kNone;
   bool inputCut_ = false;
+  SymbolText nameSymbols_ = SymbolText::Question;
   static const std::vector<std::string_view> kNone;
 
   LineResult line_;

@@ -108,7 +108,7 @@ void Worker::FindFlags(const JobKind& kind, std::uint8_t textFlags) {
 void Worker::Format(const JobKind& kind, const RunOptions& o, std::string_view field,
                     const std::vector<std::string>& header,
                     const std::vector<std::size_t>& selected, Batch& batch) {
-  const std::uint8_t textFlags = ToEngineText(field, text);
+  const std::uint8_t textFlags = job->EngineText(field, text);
   const std::vector<std::string_view>& values = job->Parse(text);
   FindFlags(kind, textFlags);
   if (o.stats || !o.statsJson.empty()) {

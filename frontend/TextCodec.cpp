@@ -152,9 +152,27 @@ void BreaksToBlanks(std::string& s) {
     if (c == '\t' || c == '\n' || c == '\r') c = ' ';
 }
 
+// A character that is no letter, digit or mark of any script: the symbol
+// categories, an enclosing mark (the ring of a keycap), and the invisible parts of
+// an emoji sequence (the zero-width joiner, variation selectors, tags).
+bool IsSymbol(utf8proc_int32_t cp) {
+  if (cp == 0x200D || (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xE0020 && cp <= 0xE007F))
+    return true;
+  switch (utf8proc_category(cp)) {
+    case UTF8PROC_CATEGORY_SM:
+    case UTF8PROC_CATEGORY_SC:
+    case UTF8PROC_CATEGORY_SK:
+    case UTF8PROC_CATEGORY_SO:
+    case UTF8PROC_CATEGORY_ME:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
-std::uint8_t ToEngineText(std::string_view utf8, std::string& out) {
+std::uint8_t ToEngineText(std::string_view utf8, std::string& out, SymbolText symbols) {
   if (IsPlainAscii(utf8)) {
     out.assign(utf8);
     return 0;
@@ -178,7 +196,7 @@ std::uint8_t ToEngineText(std::string_view utf8, std::string& out) {
         } else if (Transliterate(cp, out)) {
           flags |= kTextTransliterated;
         } else {
-          out += '?';
+          out += symbols == SymbolText::Blank && IsSymbol(cp) ? ' ' : '?';
           flags |= kTextReplaced;
         }
       },

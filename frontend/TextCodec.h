@@ -33,6 +33,13 @@ enum TextFlag : std::uint8_t {
   kTextNul = 8,             // a NUL character became a blank
 };
 
+// What a character with no spelling in the code page becomes when it is a
+// symbol rather than a letter (an emoji and its joiners, a dingbat, a math
+// sign): the "?" every character without a spelling becomes, or a blank, for
+// the parsers that take no symbol as part of what they read. Either way the
+// text is flagged kTextReplaced.
+enum class SymbolText : std::uint8_t { Question, Blank };
+
 // Every flag, in the order front ends list them.
 inline constexpr TextFlag kTextFlags[] = {kTextTransliterated, kTextReplaced, kTextInvalidUtf8,
                                           kTextNul};
@@ -40,7 +47,8 @@ inline constexpr TextFlag kTextFlags[] = {kTextTransliterated, kTextReplaced, kT
 // Converts text to the engine's code page into out (replacing its content);
 // returns the TextFlag bits of what the conversion did. A tab or line break
 // becomes a blank: the parsers take it as the word break it is.
-std::uint8_t ToEngineText(std::string_view utf8, std::string& out);
+std::uint8_t ToEngineText(std::string_view utf8, std::string& out,
+                          SymbolText symbols = SymbolText::Question);
 
 // The engine's text as UTF-8, into out (replacing its content).
 void FromEngineText(std::string_view engine, std::string& out);

@@ -155,8 +155,8 @@ class ParserSet::Impl {
     flagText_.clear();
     used_ = 0;
 
-    const std::uint8_t textFlags = lxfront::ToEngineText(utf8, input_);
     const lxfront::Kind k = Front(kind);
+    const std::uint8_t textFlags = set.ToEngine(k, utf8, input_);
     const std::vector<std::string_view>& values = set.Parse(k, input_);
     int rows = 1;
     if (kind != LXPG_CASE) {

@@ -136,7 +136,7 @@ class Core {
     std::unique_lock<std::mutex> lock = Lock();
     std::string_view utf8;
     Utf8Of(text.ptr(), utf8, scratch_);
-    const std::uint8_t flags = ToEngineText(utf8, engineText_);
+    const std::uint8_t flags = parsers_->ToEngine(kind, utf8, engineText_);
     buffer_.Clear();
     parsers_->Parse(kind, engineText_, flags, buffer_, explain);
     ResultReader reader(buffer_.View());
@@ -182,7 +182,7 @@ class Core {
           // One bad cell must not stop a column: it parses as an empty line.
           std::uint8_t flags = kFlagNotText;
           engineText.clear();
-          if (i.text) flags = ToEngineText(all.substr(i.offset, i.size), engineText);
+          if (i.text) flags = parsers_->ToEngine(kind, all.substr(i.offset, i.size), engineText);
           parsers_->Parse(kind, engineText, flags, results, explain);
         }
       }
@@ -209,7 +209,7 @@ class Core {
     for (py::handle t : texts) {
       std::string_view utf8;
       if (!Utf8Of(t.ptr(), utf8, scratch)) throw py::type_error("expected str");
-      ToEngineText(utf8, engine.emplace_back());
+      parsers_->ToEngine(kind, utf8, engine.emplace_back());
     }
     py::gil_scoped_release release;
     std::lock_guard<std::mutex> lock(mutex_);

@@ -30,6 +30,10 @@ class Parsers {
   // with explain (names only) the trace.
   void Parse(Kind kind, std::string_view text, std::uint8_t flags, ResultBuffer& out,
              bool explain = false);
+  // A UTF-8 line as the engine text the kind's parser reads; the text flags.
+  std::uint8_t ToEngine(Kind kind, std::string_view utf8, std::string& out) const {
+    return set_.ToEngine(kind, utf8, out);
+  }
   // Only the engine's parse, for measuring what the Python layer adds.
   void ParseOnly(Kind kind, std::string_view text) { set_.ParseOnly(kind, text); }
 

@@ -16,10 +16,6 @@ bool IsAscii(std::string_view s) {
 
 }  // namespace
 
-std::uint8_t ToEngineText(std::string_view utf8, std::string& out) {
-  return lxfront::ToEngineText(utf8, out);
-}
-
 bool Utf8Of(PyObject* o, std::string_view& out, std::string& scratch) {
   if (!PyUnicode_Check(o)) return false;
   Py_ssize_t n = 0;

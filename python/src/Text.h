@@ -27,9 +27,6 @@ enum ResultFlag : std::uint8_t {
   kFlagNotText = 0x80,  // a batch item that was no str; its result is empty
 };
 
-// Engine text of utf8 into out; returns the ResultFlag bits of the conversion.
-std::uint8_t ToEngineText(std::string_view utf8, std::string& out);
-
 // The UTF-8 bytes of a str: a view of the object's own UTF-8 where it has one,
 // else a copy in scratch. False when o is no str.
 bool Utf8Of(PyObject* o, std::string_view& out, std::string& scratch);

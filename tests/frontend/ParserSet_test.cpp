@@ -191,6 +191,39 @@ TEST(ParserSetTest, LinesParseFromUtf8WithTheirFlags) {
   EXPECT_EQ(set.Columns(Kind::Name).size(), lxfront::kNameFieldCount + 2);
 }
 
+// An emoji or a symbol is no name part: under the extended rules it is a word
+// break, so a line of nothing else has no name. A letter of another script
+// keeps its "?", the strict rules keep every "?", and so does the caser, whose
+// text is the user's own.
+TEST(ParserSetTest, SymbolsAreNoNamePartUnderTheExtendedRules) {
+  Settings strict;
+  ASSERT_EQ(strict.SetFlag("strict", true), "");
+  const ParserSet extended(LX_DEFAULT_DICTIONARY, Settings());
+  ParserSet strictSet(LX_DEFAULT_DICTIONARY, strict, lxfront::kKinds, &extended);
+  ParserSet extendedSet(LX_DEFAULT_DICTIONARY, Settings(), lxfront::kKinds, &extended);
+  const struct {
+    const char* line;
+    bool strict;
+    Kind kind;
+    std::size_t column;
+    const char* value;
+  } cases[] = {
+      {"\xF0\x9F\x98\x80", false, Kind::Name, 3, ""},
+      {"\xE2\x98\x85 \xE2\x9C\x88", false, Kind::Name, 3, ""},
+      {"John \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD Smith", false, Kind::Name, 3, "SMITH"},
+      {"\xF0\x9F\x98\x80", true, Kind::Name, 3, "?"},
+      {"\xD8\xB3\xD9\x84\xD9\x85\xD8\xA7\xD9\x86", false, Kind::Name, 3, "?????"},
+      {"john \xE2\x98\x85 smith", false, Kind::Case, 0, "John ? Smith"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ParserSet& set = c.strict ? strictSet : extendedSet;
+    const lxfront::LineResult& r = set.ParseUtf8(c.kind, c.line);
+    EXPECT_EQ(r.values[c.column], c.value);
+    EXPECT_EQ(r.flags, std::vector<std::string>{"replaced"});
+  }
+}
+
 }  // namespace
 
 namespace {
