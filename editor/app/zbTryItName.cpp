@@ -233,7 +233,9 @@ void TfrmTryIt::btnNameParseClick(QObject* sender) {
   rgResults->setTitle(QString("Results for name #%1").arg(NameIndex));
   if (!ApplyNameOptions()) return;
   try {
-    NameParser->SetInput(ToAnsi(edInName->currentText()));
+    NameParser->SetInput(ToAnsi(edInName->currentText(), cbExtended->isChecked()
+                                                             ? lxfront::SymbolText::Blank
+                                                             : lxfront::SymbolText::Question));
   } catch (const std::exception& e) {
     ReportError(QString::fromLocal8Bit(e.what()));
     return;

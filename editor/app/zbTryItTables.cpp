@@ -8,26 +8,12 @@ QString FromAnsi(std::string_view text) {
   return QString::fromStdString(lx::AnsiToUtf8(text));
 }
 
-std::string ToAnsi(const QString& text) {
+std::string ToAnsi(const QString& text, lxfront::SymbolText symbols) {
   const QByteArray utf8 = text.toUtf8();
-  std::string_view rest(utf8.constData(), static_cast<std::size_t>(utf8.size()));
   std::string out;
-  for (;;) {
-    std::string part;
-    std::size_t bad = 0;
-    if (lx::Utf8ToAnsi(rest, part, &bad)) {
-      out += part;
-      return out;
-    }
-    out += part;
-    out += '?';
-    // Skip the whole sequence the code page could not take.
-    std::size_t skip = 1;
-    while (bad + skip < rest.size() &&
-           (static_cast<unsigned char>(rest[bad + skip]) & 0xC0) == 0x80)
-      ++skip;
-    rest.remove_prefix(bad + skip);
-  }
+  lxfront::ToEngineText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
+                        out, symbols);
+  return out;
 }
 
 void TzbDbfModel::Open(const std::string& path) {

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "TextCodec.h"
 #include "zbDbf.h"
 
 class TzbDbfModel : public QAbstractTableModel {
@@ -78,5 +79,8 @@ class TzbResultTable : public QAbstractTableModel {
 
 // Between the engine's single-byte code page and the window's text.
 QString FromAnsi(std::string_view text);
-// Characters the code page lacks become "?".
-std::string ToAnsi(const QString& text);
+// Typed text as lx reads it (the front ends' codec): a character the code
+// page lacks is written with its letters or becomes "?", and a symbol becomes
+// a blank where the parser takes none (names under the extended rules).
+std::string ToAnsi(const QString& text,
+                   lxfront::SymbolText symbols = lxfront::SymbolText::Question);

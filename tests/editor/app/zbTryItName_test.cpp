@@ -182,6 +182,22 @@ class TryItNameTest : public QObject {
     QVERIFY(shown);
   }
 
+  // Typed text reaches the parser as lx's: letters the code page lacks are
+  // written with its own, and under the extended rules an emoji is no name.
+  void TypedTextIsReadAsLxReadsIt() {
+    TfrmTryIt form;
+    Load(form);
+    Enter(form, "edInName", QString::fromUtf8("MR \xC5\x81UKASZ NOWAK"));
+    QCOMPARE(Text(form, "edFN"), QString("LUKASZ"));
+    Enter(form, "edInName", QString::fromUtf8("\xF0\x9F\x98\x80"));
+    QCOMPARE(Text(form, "edLN"), QString("?"));
+    Get<QCheckBox>(form, "cbExtended")->setChecked(true);
+    Enter(form, "edInName", QString::fromUtf8("\xF0\x9F\x98\x80"));
+    QCOMPARE(Text(form, "edLN"), QString());
+    Enter(form, "edInName", QString::fromUtf8("JOHN \xF0\x9F\x98\x80 SMITH"));
+    QCOMPARE(Text(form, "edLN"), QString("SMITH"));
+  }
+
   // A name type that is none of the three reaches the parser as 255.
   void AnUnknownNameTypeParsesNothing() {
     TfrmTryIt form;
