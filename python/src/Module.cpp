@@ -9,6 +9,7 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -131,6 +132,7 @@ class Core {
   }
 
   py::object One(Kind kind, py::handle text, bool explain = false) {
+    WarnMissingContexts(kind);
     if (!PyUnicode_Check(text.ptr()))
       throw py::type_error(std::string("expected str, not ") + Py_TYPE(text.ptr())->tp_name);
     std::unique_lock<std::mutex> lock = Lock();
@@ -146,6 +148,7 @@ class Core {
   }
 
   py::list Many(Kind kind, py::handle texts, bool explain = false) {
+    WarnMissingContexts(kind);
     struct Item {
       std::size_t offset, size;
       bool text;
@@ -228,6 +231,24 @@ class Core {
   py::dict GivenOptions() const { return py::dict(options_); }
 
  private:
+  // A dictionary without the words a parser reads is told as lx tells it, once
+  // per kind and at its first parse, since a parser made for names need not
+  // hear of the address contexts. Called with the GIL held, which guards
+  // warned_.
+  void WarnMissingContexts(Kind kind) {
+    bool& warned = warned_[static_cast<std::size_t>(kind)];
+    if (warned) return;
+    warned = true;
+    std::vector<std::string> missing;
+    try {
+      missing = lxfront::MissingContexts(dictionary_, kind);
+    } catch (const std::exception&) {
+      return;  // the file went away after loading: the parsers have what they read
+    }
+    for (const std::string& w : missing)
+      if (PyErr_WarnEx(PyExc_UserWarning, w.c_str(), 1) < 0) throw py::error_already_set();
+  }
+
   std::unique_lock<std::mutex> Lock() {
     std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);
     if (!lock.owns_lock()) {
@@ -241,6 +262,7 @@ class Core {
   py::dict options_;
   std::mutex mutex_;
   std::unique_ptr<Parsers> parsers_;
+  std::array<bool, kKindCount> warned_{};
   // Scratch of single calls, guarded by mutex_.
   std::string scratch_, engineText_;
   ResultBuffer buffer_;

@@ -3,10 +3,12 @@ import math
 import pickle
 import subprocess
 import types
+import warnings
 
 import lexorin
 import pytest
 
+import conftest
 from conftest import LX, assert_like_lx, lx_jsonl
 
 # One line per option that the option changes, with the option as a keyword and as lx's
@@ -107,6 +109,36 @@ def test_missing_invalid_or_truncated_dictionary_raises_lxs_text(tmp_path):
     with pytest.warns(UserWarning, match=f"{cut} is damaged"):
         parser = lexorin.Parser(cut, allow_damaged=True)
     assert parser.name("MR JOHN SMITH").names[0].last == "SMITH"
+
+
+def test_contexts_a_parser_lacks_are_told_as_lx_tells_them_once_per_kind(tmp_path):
+    # A dictionary of titles alone: the name parser lacks its other contexts.
+    source = tmp_path / "source"
+    source.mkdir()
+    (source / "np.srch.prefix.tsv").write_bytes(
+        (conftest.ROOT / "data" / "dictionary" / "np.srch.prefix.tsv").read_bytes())
+    small = tmp_path / "small.dct"
+    subprocess.run([LX, "dict", "build", str(source), "-o", str(small)], check=True,
+                   capture_output=True)
+    done = subprocess.run([LX, "name", "--dict", str(small), "--quiet"], input=b"MR JOHN SMITH\n",
+                          capture_output=True, check=True)
+    lx_warnings = [line.removeprefix("lx: warning: ")
+                   for line in done.stderr.decode().splitlines()]
+    assert lx_warnings
+    parser = lexorin.Parser(small)
+    with pytest.warns(UserWarning) as caught:
+        assert parser.name("MR JOHN SMITH").names[0].last == "SMITH"
+    assert [str(w.message) for w in caught] == lx_warnings
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        parser.name("MR JOHN SMITH")
+        parser.names(["MR JOHN SMITH"])
+    with pytest.warns(UserWarning, match="which the address parser reads"):
+        parser.addresses(["123 MAIN ST"])
+    # The default dictionary holds every context: no warning at all.
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        lexorin.Parser().name("MR JOHN SMITH")
 
 
 def _cut(data):
