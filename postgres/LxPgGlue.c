@@ -347,6 +347,11 @@ static void parse_call(FunctionCallInfo fcinfo, CallInfo* info, LxPgResult* resu
   line = text_to_utf8(PG_GETARG_TEXT_PP(0), &length);
   if (!lxpg_parse(parsers, info->kind, strict, options, line, length, result, &error))
     raise_parser_error(&error);
+  for (;;) {
+    const char* warning = lxpg_next_warning(parsers);
+    if (warning == NULL) break;
+    ereport(WARNING, (errmsg("lexorin: %s", warning)));
+  }
   MemoryContextSwitchTo(old);
 }
 

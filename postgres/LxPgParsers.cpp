@@ -104,6 +104,12 @@ bool lxpg_allows_damaged(const LxPgParsers* parsers) {
   return parsers->allowDamaged;
 }
 
+const char* lxpg_next_warning(LxPgParsers* parsers) {
+  const char* warning = nullptr;
+  Guard(nullptr, LXPG_ERR_INTERNAL, [&] { warning = parsers->set.NextWarning(); });
+  return warning;
+}
+
 bool lxpg_parse(LxPgParsers* parsers, LxPgKind kind, bool strict, const LxPgOptionValue* options,
                 const char* text, size_t length, LxPgResult* result, LxPgError* error) {
   if (Guard(error, LXPG_ERR_DICTIONARY, [&] {

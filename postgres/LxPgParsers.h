@@ -104,6 +104,11 @@ void lxpg_destroy(LxPgParsers* parsers);
 const char* lxpg_path(const LxPgParsers* parsers);
 bool lxpg_allows_damaged(const LxPgParsers* parsers);
 
+/* The next warning a load of this set gave (a damaged dictionary used as it
+ * is, contexts a parser reads that the dictionary lacks), valid until the
+ * next call; NULL when none is left. Each is given once. */
+const char* lxpg_next_warning(LxPgParsers* parsers);
+
 /* Parses one line (UTF-8) with the kind's options (lxpg_option_count of them,
  * in table order) and the strict or extended rules. False with error set
  * when the dictionary cannot be loaded or an option is refused; the parser

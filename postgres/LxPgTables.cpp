@@ -145,6 +145,13 @@ class ParserSet::Impl {
 
   bool Loaded(LxPgKind kind) const { return base_[kind] != nullptr; }
 
+  const char* NextWarning() {
+    if (warnings_.empty()) return nullptr;
+    warning_ = std::move(warnings_.front());
+    warnings_.erase(warnings_.begin());
+    return warning_.c_str();
+  }
+
   void Parse(LxPgKind kind, bool strict, const LxPgOptionValue* o, std::string_view utf8,
              LxPgResult& result) {
     const KindTable& table = AllTables().Of(kind);
@@ -225,11 +232,15 @@ class ParserSet::Impl {
 
     const lxfront::Kind kinds[] = {Front(kind)};
     if (!verified_) {
-      lxfront::CheckDictionary(path_, allowDamaged_);
+      for (std::string& w : lxfront::CheckDictionary(path_, allowDamaged_))
+        warnings_.push_back(std::move(w) + "; used as it is (lexorin.allow_damaged)");
       verified_ = true;
     }
-    if (!base_[kind])
+    if (!base_[kind]) {
       base_[kind] = std::make_unique<lxfront::ParserSet>(path_, lxfront::Settings(), kinds);
+      for (std::string& w : lxfront::MissingContexts(path_, Front(kind)))
+        warnings_.push_back(std::move(w));
+    }
     std::map<std::string, std::unique_ptr<lxfront::ParserSet>>& made = made_[kind];
     auto it = made.find(key);
     if (it == made.end()) {
@@ -330,6 +341,9 @@ class ParserSet::Impl {
   std::array<std::map<std::string, std::unique_ptr<lxfront::ParserSet>>, LXPG_KIND_COUNT> made_;
   std::array<lxfront::ParserSet*, LXPG_KIND_COUNT> current_{};
   std::array<std::string, LXPG_KIND_COUNT> currentKey_;
+  // What a load found that the user should hear of, until the glue takes it.
+  std::vector<std::string> warnings_;
+  std::string warning_;
 
   std::string input_;
   std::vector<std::string> texts_;
@@ -345,6 +359,10 @@ ParserSet::~ParserSet() = default;
 
 bool ParserSet::Loaded(LxPgKind kind) const {
   return impl_->Loaded(kind);
+}
+
+const char* ParserSet::NextWarning() {
+  return impl_->NextWarning();
 }
 
 void ParserSet::Parse(LxPgKind kind, bool strict, const LxPgOptionValue* options,

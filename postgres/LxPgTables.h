@@ -38,6 +38,10 @@ class ParserSet {
   ~ParserSet();
 
   bool Loaded(LxPgKind kind) const;
+  // The next warning of the loads so far (a damaged dictionary taken as it is,
+  // contexts a parser reads that the dictionary lacks), valid until the next
+  // call; null when none is left.
+  const char* NextWarning();
   // Throws OptionError for a refused option, lx::LxError (and others) when
   // the dictionary cannot be loaded.
   void Parse(LxPgKind kind, bool strict, const LxPgOptionValue* options, std::string_view utf8,

@@ -275,6 +275,35 @@ def test_invalid_values_are_refused_by_name(db, sql, sqlstate, words):
         assert w in text
 
 
+def test_contexts_a_parser_lacks_are_warned_of_once_as_lx_warns(db, cluster, tmp_path):
+    # A dictionary of titles alone: the name parser lacks its other contexts.
+    source = tmp_path / "source"
+    source.mkdir()
+    (source / "np.srch.prefix.tsv").write_bytes(
+        (ROOT / "data" / "dictionary" / "np.srch.prefix.tsv").read_bytes())
+    small = Path(cluster.dir) / "titles.dct"
+    subprocess.run([LX, "dict", "build", str(source), "-o", str(small)], check=True,
+                   capture_output=True)
+    small.chmod(0o644)
+    done = subprocess.run([LX, "name", "--dict", str(small), "--quiet"], input=b"MR JOHN SMITH\n",
+                          capture_output=True, check=True)
+    lx_warnings = [line.removeprefix("lx: warning: ")
+                   for line in done.stderr.decode().splitlines()]
+    assert lx_warnings
+    db.execute("SET lexorin.dictionary = %s", (str(small),))
+    try:
+        del db.connection.notices[:]
+        db.execute("SELECT (lexorin.parse_name('MR JOHN SMITH')).last")
+        assert db.fetchone()[0] == "SMITH"
+        assert [n.strip().removeprefix("WARNING:  lexorin: ")
+                for n in db.connection.notices] == lx_warnings
+        del db.connection.notices[:]
+        db.execute("SELECT (lexorin.parse_name('MR JOHN SMITH')).last")
+        assert db.connection.notices == []
+    finally:
+        db.execute("RESET lexorin.dictionary")
+
+
 def test_a_missing_dictionary_is_an_error_and_the_backend_goes_on(db, cluster):
     import psycopg2
     db.execute("SELECT pg_backend_pid()")
@@ -302,8 +331,14 @@ def test_a_missing_dictionary_is_an_error_and_the_backend_goes_on(db, cluster):
         assert db.fetchone() == ("ELM", pid)
     db.execute("SET lexorin.dictionary = %s", (str(cut),))
     db.execute("SET lexorin.allow_damaged = on")
+    del db.connection.notices[:]
     db.execute("SELECT (lexorin.parse_address('12 Elm St')).street_name")
     assert db.fetchone()[0] == "ELM"
+    # Taken as it is, but not in silence: once, as lx --allow-damaged warns.
+    assert [n for n in db.connection.notices if "is damaged: record " in n], db.connection.notices
+    del db.connection.notices[:]
+    db.execute("SELECT (lexorin.parse_address('12 Elm St')).street_name")
+    assert db.connection.notices == []
     db.execute("RESET lexorin.allow_damaged")
     with pytest.raises(psycopg2.Error) as e:
         db.execute("SELECT (lexorin.parse_address('12 Elm St')).street_name")
