@@ -37,8 +37,7 @@ class KindJob : public ParseJob {
   }
   Flags FindFlags() override {
     set_.FindFlags(kind_);
-    return {&set_.Cut(), &set_.Unplaced(), set_.InputCut(),
-            kind_ == Kind::City && set_.CityParser().ZipZeroRestored};
+    return {&set_.Cut(), &set_.Unplaced(), set_.InputCut(), set_.ZipZeroRestored()};
   }
   void Json(JsonObject& json, const std::vector<JsonKey>& keys,
             const std::vector<std::string_view>& values) override {

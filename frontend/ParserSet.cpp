@@ -284,6 +284,7 @@ std::string_view ParserSet::CleanInput(Kind kind) const {
 void ParserSet::FindFlags(Kind kind) {
   cut_.clear();
   unplaced_ = &kNone;
+  zipZeroRestored_ = kind == Kind::City && city_->ZipZeroRestored;
   const std::string_view clean = CleanInput(kind);
   if (clean.empty()) return;
   RecordFlagFinder& finder = kind == Kind::Address ? addressFinder_ : finder_;
@@ -304,6 +305,7 @@ const LineResult& ParserSet::ParseUtf8(Kind kind, std::string_view utf8) {
     if (textFlags & f) r.flags.emplace_back(TextFlagName(f));
   const std::vector<Column>& columns = Columns(kind);
   if (inputCut_) r.flags.emplace_back("truncated:input");
+  if (zipZeroRestored_) r.flags.emplace_back(kZipZeroRestoredFlag);
   for (std::size_t i : cut_) r.flags.push_back("truncated:" + columns[i].name);
   for (std::string_view w : Unplaced()) {
     FromEngineText(w, scratch_);

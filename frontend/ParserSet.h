@@ -56,6 +56,10 @@ struct ParserSlots {
 std::vector<std::pair<std::string, std::string>> AddressStandardForms(
     const lx::TLxAddressParser& parser);
 
+// The flag of a city line whose four-digit ZIP (a spreadsheet's lost zero)
+// got its leading zero back.
+inline constexpr std::string_view kZipZeroRestoredFlag = "zip_zero_restored";
+
 // One line's result with UTF-8 texts (ParseUtf8).
 struct LineResult {
   std::vector<std::string> values;  // by column
@@ -95,6 +99,9 @@ class ParserSet {
   // Whether the last line held words past the engine's input capacity (255
   // characters), which the parser did not read ("truncated:input").
   bool InputCut() const { return inputCut_; }
+  // Whether the last city line's four-digit ZIP got its leading zero back
+  // (kZipZeroRestoredFlag).
+  bool ZipZeroRestored() const { return zipZeroRestored_; }
   const std::vector<std::string_view>& Unplaced() const { return *unplaced_; }
 
   // Names of the last name parse: their count, and name n's fields (kNameFields
@@ -145,7 +152,7 @@ class ParserSet {
   RecordFlagFinder finder_, addressFinder_;
   std::vector<std::size_t> cut_;
   const std::vector<std::string_view>* unplaced_ = &kNone;
-  bool inputCut_ = false;
+  bool inputCut_ = false, zipZeroRestored_ = false;
   SymbolText nameSymbols_ = SymbolText::Question;
   static const std::vector<std::string_view> kNone;
 

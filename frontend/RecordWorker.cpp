@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "ParserSet.h"
 #include "TextCodec.h"
 
 namespace lxfront {
@@ -94,7 +95,7 @@ void Worker::FindFlags(const JobKind& kind, std::uint8_t textFlags) {
       if (textFlags & f) flags.Next() = TextFlagName(f);
   const ParseJob::Flags found = job->FindFlags();
   if (found.inputCut) flags.Next() = "truncated:input";
-  if (found.zipZeroRestored) flags.Next() = "zip_zero_restored";
+  if (found.zipZeroRestored) flags.Next() = kZipZeroRestoredFlag;
   if (found.cut)
     for (std::size_t i : *found.cut) flags.Next() = "truncated:" + kind.columns[i];
   if (found.unplaced)

@@ -172,6 +172,7 @@ class ParserSet::Impl {
       set.FindFlags(k);
       const std::vector<lxfront::Column>& columns = set.Columns(k);
       if (set.InputCut()) Flag("truncated:input", false);
+      if (set.ZipZeroRestored()) Flag(lxfront::kZipZeroRestoredFlag, false);
       for (std::size_t i : set.Cut()) Flag("truncated:" + columns[i].name, false);
       for (std::string_view w : set.Unplaced()) Flag(std::string("unplaced:").append(w), true);
     }

@@ -44,11 +44,11 @@ void Parsers::WriteRecordFlags(Kind kind, ResultBuffer& out) {
   const std::vector<std::size_t>& cut = set_.Cut();
   const std::vector<std::string_view>& unplaced = set_.Unplaced();
   const bool inputCut = set_.InputCut();
-  const bool zipZero = kind == Kind::City && set_.CityParser().ZipZeroRestored;
+  const bool zipZero = set_.ZipZeroRestored();
   out.Size(inputCut + zipZero + cut.size() + unplaced.size());
   const std::vector<lxfront::Column>& columns = set_.Columns(kind);
   if (inputCut) out.Text("truncated:input");
-  if (zipZero) out.Text("zip_zero_restored");
+  if (zipZero) out.Text(lxfront::kZipZeroRestoredFlag);
   for (std::size_t i : cut) {
     flag_ = "truncated:" + columns[i].name;
     out.Text(flag_);

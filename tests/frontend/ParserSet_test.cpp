@@ -188,6 +188,8 @@ TEST(ParserSetTest, LinesParseFromUtf8WithTheirFlags) {
   const lxfront::LineResult& cut = set.ParseUtf8(Kind::City, "NEW YORK NY 10118 HELLO");
   EXPECT_EQ(cut.values.back(), "false");
   EXPECT_EQ(cut.flags, std::vector<std::string>{"truncated:city"});
+  const lxfront::LineResult& zip = set.ParseUtf8(Kind::City, "BOSTON MA 2108");
+  EXPECT_EQ(zip.flags, std::vector<std::string>{"zip_zero_restored"});
   EXPECT_EQ(set.Columns(Kind::Name).size(), lxfront::kNameFieldCount + 2);
 }
 

@@ -182,10 +182,11 @@ CASES = [
 ]
 
 # Lines the samples lack: accents, letters outside the code page, an empty line, lines longer
-# than the parsers read.
+# than the parsers read, a ZIP that lost its leading zero, an emoji alone.
 EXTRA_LINES = ["José Müller", "Łukasz Nowak", "Straße 5 Ærø Øst", "", "李 小龙",
                "John and Mary Smith", "123 Main Street Apt 4 Box 5",
-               "Mr John " + "Q " * 150 + "Smith", "12 " + "Long " * 70 + "Street Apt 9"]
+               "Mr John " + "Q " * 150 + "Smith", "12 " + "Long " * 70 + "Street Apt 9",
+               "Boston MA 2108", "\U0001F600"]
 
 
 @pytest.mark.parametrize("rules", ["strict", "extended"])
